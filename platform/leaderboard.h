@@ -1,0 +1,55 @@
+#pragma once
+// The online leaderboard client. The game may rely on this and nothing more:
+// - configure() once at start-up; calls before it fail quietly.
+// - add/remove/fetch return at once; their callback runs later on the game thread (from the frame
+//   loop), never inside the call and never on another thread.
+// - fetch hands over either no data (empty board, no connection, an unreadable or hostile answer)
+//   or the entries best score first, each with its name exactly as it was added.
+// - failures are reported only through `ok == false` and a reason for the debug log.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace leaderboard {
+
+struct Config {
+  std::string address;      // base address of the service, e.g. "https://board.example:8443"
+  std::string publicCode;   // lets the game read the board
+  std::string privateCode;  // lets the game write to it; never logged
+  bool secure = true;       // verify the server's certificate
+  std::string caFile;       // extra trusted certificate authority (tests), or ""
+};
+
+struct Entry {
+  std::string name;
+  long long score = 0;
+};
+
+struct Result {
+  bool ok = false;
+  std::string reason;          // why it failed, for the log (never contains a code)
+  std::vector<Entry> entries;  // fetch only; empty means no data
+};
+
+using Callback = std::function<void(const Result&)>;
+
+void configure(const Config& config);
+void add(const std::string& name, long long score, Callback done);
+void remove(const std::string& name, Callback done);
+void fetch(Callback done);
+
+// The client behind the calls above: the real one over HTTP(S), or a stand-in board kept in
+// memory (tests, the driver with no board address). Owned by the caller; nullptr restores the
+// default.
+class Client {
+ public:
+  virtual ~Client() = default;
+  virtual void configure(const Config& config) = 0;
+  virtual void add(const std::string& name, long long score, Callback done) = 0;
+  virtual void remove(const std::string& name, Callback done) = 0;
+  virtual void fetch(Callback done) = 0;
+};
+void setClient(Client* client);
+Client& client();
+
+}  // namespace leaderboard

@@ -1,0 +1,23 @@
+#pragma once
+// Handing work back to the game thread. Everything the game sees runs on one thread; a worker
+// (an HTTP request, the reachability probe) posts its result here and the frame loop runs it
+// at the start of the next frame, in the order posted. post() is the only call that is safe
+// from another thread.
+#include <functional>
+
+namespace tasks {
+
+void post(std::function<void()> work);
+
+// Runs everything posted so far (the frame loop calls this; tests may too). Returns how many ran.
+int runPending();
+
+// Blocking work on a background worker; `done` then runs on the game thread with the result.
+// Used by clients whose requests must not stall a frame.
+void runInBackground(std::function<void()> work, std::function<void()> done);
+
+// Waits until every background job started so far has finished and its `done` has been posted
+// (the headless driver uses this so a `wait` sees answers deterministically).
+void drainBackground();
+
+}  // namespace tasks
