@@ -23,6 +23,8 @@ inline bool validName(std::string_view name) {
   return true;
 }
 
-inline bool validScore(long long score) { return score >= kMinScore && score <= kMaxScore; }
+inline bool validScore(long long score) {
+  return score >= kMinScore && score <= kMaxScore;
+}
 
 }  // namespace leaderboard::rules

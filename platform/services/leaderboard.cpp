@@ -1,0 +1,95 @@
+// Routes the game's leaderboard calls to the client in use: one set by setClient, else the real
+// client when a board address is configured, else the in-memory board.
+#include "platform/leaderboard.h"
+
+#include <mutex>
+#include <optional>
+#include <utility>
+
+#include "platform/services/leaderboard_memory.h"
+#include "platform/tasks.h"
+
+namespace leaderboard {
+namespace {
+
+struct Dispatch {
+  std::mutex mutex;
+  std::optional<Config> config;  // set once configure() has run
+  Client* chosen = nullptr;      // from setClient
+  MemoryBoard memory;
+};
+
+Dispatch& dispatch() {
+  static Dispatch d;
+  return d;
+}
+
+Client& defaultClient(Dispatch& d) {
+  return d.memory;
+}
+
+Client& current(Dispatch& d) {
+  return d.chosen ? *d.chosen : defaultClient(d);
+}
+
+// The client to call, or nullptr (with the caller told so later) when nothing is configured yet.
+Client* ready(Callback& done) {
+  auto& d = dispatch();
+  std::lock_guard lock(d.mutex);
+  if (d.config) return &current(d);
+  if (done) {
+    tasks::post([done = std::move(done)] {
+      Result r;
+      r.reason = "leaderboard not configured";
+      done(r);
+    });
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void configure(const Config& config) {
+  auto& d = dispatch();
+  Client* target;
+  {
+    std::lock_guard lock(d.mutex);
+    d.config = config;
+    target = &current(d);
+  }
+  target->configure(config);
+}
+
+void add(const std::string& name, long long score, Callback done) {
+  if (Client* c = ready(done)) c->add(name, score, std::move(done));
+}
+
+void remove(const std::string& name, Callback done) {
+  if (Client* c = ready(done)) c->remove(name, std::move(done));
+}
+
+void fetch(Callback done) {
+  if (Client* c = ready(done)) c->fetch(std::move(done));
+}
+
+void setClient(Client* client) {
+  auto& d = dispatch();
+  std::optional<Config> config;
+  Client* target;
+  {
+    std::lock_guard lock(d.mutex);
+    d.chosen = client;
+    config = d.config;
+    target = &current(d);
+  }
+  // A client swapped in after start-up gets the same settings the first one had.
+  if (config) target->configure(*config);
+}
+
+Client& client() {
+  auto& d = dispatch();
+  std::lock_guard lock(d.mutex);
+  return current(d);
+}
+
+}  // namespace leaderboard
