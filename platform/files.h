@@ -34,11 +34,15 @@ void setDocumentsFolder(const std::string& folder);
 const std::string& documentsFolder();
 // Full path of a file in the documents folder, or "" when `name` is not a plain file name.
 std::string documentPath(const std::string& name);
+// The rule documentPath applies: one file name, no folder parts, printable ASCII.
+bool isPlainName(const std::string& name);
 
 bool readDocument(const std::string& name, std::string& out, std::string& error);
 // Temporary file in the same folder, written and synced, renamed over `name`, folder synced.
 // On failure the old file is untouched and the temporary file removed.
 bool replaceDocument(const std::string& name, const std::string& data, std::string& error);
+// The same procedure for a file anywhere (the developer tools write saves outside the folder).
+bool replaceFile(const std::string& path, const std::string& data, std::string& error);
 bool removeDocument(const std::string& name, std::string& error);
 bool documentExists(const std::string& name);
 
@@ -53,6 +57,8 @@ namespace json {
 
 // A flat JSON object of numbers and texts. Whole numbers are written without a fraction.
 std::string encodeFlat(const std::map<std::string, Value>& values);
+// The same, one member per line, for people reading or editing a save by hand.
+std::string encodeFlatPretty(const std::map<std::string, Value>& values);
 // False when `text` is not one JSON object; members that are not a number or a text are skipped.
 bool decodeFlat(const std::string& text, std::map<std::string, Value>& out);
 

@@ -22,7 +22,9 @@ class Value {
   double number(double fallback = 0) const { return isNumber() ? std::get<double>(v_) : fallback; }
   // The text, or `fallback` when this is not a text.
   const std::string& text() const;
-  std::string textOr(const std::string& fallback) const { return isText() ? std::get<std::string>(v_) : fallback; }
+  std::string textOr(const std::string& fallback) const {
+    return isText() ? std::get<std::string>(v_) : fallback;
+  }
 
   bool operator==(const Value& o) const { return v_ == o.v_; }
 

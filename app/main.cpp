@@ -1,0 +1,112 @@
+// ovrelund: the game in a window, or under the headless driver.
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/demo_scene.h"
+#include "app/options.h"
+#include "app/setup.h"
+#include "core/startup.h"
+#include "platform/clock.h"
+#include "platform/engine/backend.h"
+#include "platform/engine/runtime.h"
+#include "platform/files.h"
+#include "platform/headless/driver.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/system.h"
+#include "platform/tasks.h"
+
+#ifdef OVRELUND_HAVE_SDL
+#include "platform/sdl/window_main.h"
+#endif
+
+namespace {
+
+std::string freshDocumentsFolder() {
+  std::string base = (std::filesystem::temp_directory_path() / "ovrelund-XXXXXX").string();
+  if (!mkdtemp(base.data())) return "";
+  return base;
+}
+
+void startContent(const LaunchOptions& o) {
+  if (o.demo) {
+    registerDemoScene();
+    scene::gotoScene("dev_demo");
+    tasks::runPending();
+    return;
+  }
+  startGame();
+  tasks::runPending();
+}
+
+// The driver on the virtual clock: commands from standard input until `quit` or the end.
+int runHeadless(const LaunchOptions& o) {
+  long long launch = gameclock::now();
+  if (!o.now.empty() && !parseLocalTime(o.now, launch)) {
+    std::cerr << "--now takes YYYY-MM-DDTHH:MM:SS\n";
+    return 2;
+  }
+  static headless::Backend backend;
+  static headless::VirtualClock clock(launch);
+  engine::setBackend(&backend);
+  gameclock::setSource(&clock);
+  engine::configureDisplay(o.screenW, o.screenH);
+  if (files::documentsFolder().empty()) {
+    std::string dir = freshDocumentsFolder();
+    if (dir.empty()) {
+      std::cerr << "cannot make a documents folder\n";
+      return 1;
+    }
+    files::setDocumentsFolder(dir);
+  }
+  driver::setClockMover([](const std::string& how) {
+    if (!how.empty() && how[0] == '+') {
+      char* end = nullptr;
+      long long s = std::strtoll(how.c_str() + 1, &end, 10);
+      if (!end || *end) throw std::runtime_error("clock +SECONDS");
+      clock.move(s);
+    } else if (how.rfind("set ", 0) == 0) {
+      long long t = 0;
+      if (!parseLocalTime(how.substr(4), t)) throw std::runtime_error("clock set YYYY-MM-DDTHH:MM:SS");
+      clock.set(t);
+    } else {
+      throw std::runtime_error("clock takes +SECONDS or set STAMP");
+    }
+  });
+  startContent(o);
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    std::cout << driver::execute(line) << std::endl;
+    if (driver::quitRequested()) std::_Exit(0);  // as the platform would: no exit event
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  LaunchOptions o;
+  std::string error;
+  if (!parseOptions(argc, argv, o, error)) {
+    if (!error.empty()) std::cerr << "ovrelund: " << error << "\n";
+    std::cerr << usage();
+    return error.empty() ? 0 : 2;
+  }
+  if (!setUpPlatform(o, error)) {
+    std::cerr << "ovrelund: " << error << "\n";
+    return 1;
+  }
+  if (o.headless) return runHeadless(o);
+#ifdef OVRELUND_HAVE_SDL
+  return runWindow(o, [&o] { startContent(o); });
+#else
+  std::cerr << "ovrelund: this build has no window; run it with --headless\n";
+  return 2;
+#endif
+}

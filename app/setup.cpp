@@ -1,0 +1,70 @@
+#include "app/setup.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/clock.h"
+#include "platform/config.h"
+#include "platform/device.h"
+#include "platform/files.h"
+#include "platform/network.h"
+#include "platform/random.h"
+
+namespace engine {
+void setPlatformName(const std::string& name);
+}
+
+namespace {
+
+std::string sourceDir() {
+#ifdef OVRELUND_SOURCE_DIR
+  return OVRELUND_SOURCE_DIR;
+#else
+  return ".";
+#endif
+}
+
+}  // namespace
+
+bool parseLocalTime(const std::string& text, long long& seconds) {
+  gameclock::Fields f;
+  char extra = 0;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &f.year, &f.month, &f.day, &f.hour, &f.minute,
+                  &f.second, &extra) != 6) {
+    return false;
+  }
+  if (f.month < 1 || f.month > 12 || f.day < 1 || f.day > 31 || f.hour > 23 || f.minute > 59 ||
+      f.second > 59) {
+    return false;
+  }
+  seconds = gameclock::fromFields(f);
+  return true;
+}
+
+bool setUpPlatform(const LaunchOptions& o, std::string& error) {
+  engine::setPlatformName(o.platform);
+  files::setResourceFolder(o.assets.empty() ? sourceDir() + "/assets" : o.assets);
+  std::string configPath = o.config.empty() ? sourceDir() + "/config/" + o.platform + ".json" : o.config;
+  if (!config::load(configPath, error)) {
+    error = "cannot read the settings of the build " + configPath + ": " + error;
+    return false;
+  }
+  config::set("platform", o.platform);
+  if (!o.board.empty()) config::set("board.address", o.board);
+  // The board's codes may come from the environment, over the settings of the build.
+  if (const char* pub = std::getenv("OVRELUND_BOARD_PUBLIC_CODE")) config::set("board.publicCode", pub);
+  if (const char* priv = std::getenv("OVRELUND_BOARD_PRIVATE_CODE")) config::set("board.privateCode", priv);
+  if (o.seed) {
+    rnd::seed(*o.seed);
+  } else {
+    rnd::seedFromEntropy();
+  }
+  if (o.online) network::forceResult(*o.online);
+  if (!o.documents.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(o.documents, ec);
+    files::setDocumentsFolder(o.documents);
+  }
+  return true;
+}

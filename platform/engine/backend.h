@@ -1,0 +1,39 @@
+#pragma once
+// What a backend supplies to the engine: measuring, drawing, sound output. The headless backend
+// measures by rule and draws nothing; the SDL backend does it for real.
+#include <string>
+
+#include "platform/display.h"
+
+namespace engine {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // `path` is a full path; false when the file is missing or not a picture.
+  virtual bool imageSize(const std::string& path, display::Size& out) = 0;
+  virtual display::Size textSize(const std::string& text, const std::string& font, double size,
+                                 double wrapWidth) = 0;
+  // Draws the stage (called once a frame after everything has moved).
+  virtual void present() {}
+  // A blurred picture of the stage as last drawn; returns a texture id (0: none).
+  virtual int captureStage(double /*blurX*/, double /*blurY*/) { return 0; }
+  virtual void releaseCapture(int /*textureId*/) {}
+  // Renders `object` into a w x h PNG at `path`.
+  virtual bool saveObjectPng(display::Object* object, const std::string& path, int w, int h) = 0;
+  // Sound output; channels are the engine's (1..32).
+  virtual void playSound(const std::string& /*path*/, int /*channel*/, int /*loops*/) {}
+  virtual void stopChannel(int /*channel*/) {}
+  virtual void pauseChannel(int /*channel*/) {}
+  virtual void resumeChannel(int /*channel*/) {}
+  // Whether a non-looping sound is still sounding; the headless one ends at once.
+  virtual bool channelBusy(int /*channel*/) { return false; }
+  virtual void vibrate(int /*ms*/) {}
+  virtual void openUrl(const std::string& /*url*/) {}
+  virtual void showAlert(const std::string& /*title*/, const std::string& /*message*/) {}
+};
+
+void setBackend(Backend* backend);
+Backend& backend();
+
+}  // namespace engine

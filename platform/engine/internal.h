@@ -1,0 +1,24 @@
+#pragma once
+// Seams between the engine's own files; nothing outside platform/engine and the backends uses these.
+#include "platform/display.h"
+
+namespace engine::internal {
+
+void fireTimersUntil(double nowMs);
+void stepTransitions(double nowMs);
+void resetTimers();
+void resetTransitions();
+
+void audioFrame();
+void resetAudio();
+
+// The virtual millisecond clock the headless build runs on.
+void setVirtualMillis(double ms);
+double virtualMillis();
+
+// The view of the overlay showing now (touches stop there), or nullptr.
+display::Object* modalFloor();
+void forgetKeyboardFocus(display::Object* object);
+void setFocus(int touchId, display::Object* object);
+
+}  // namespace engine::internal

@@ -1,0 +1,282 @@
+// The frame loop, the content area and touch dispatch.
+#include "platform/engine/runtime.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "platform/engine/backend.h"
+#include "platform/engine/internal.h"
+#include "platform/motion.h"
+#include "platform/scene.h"
+#include "platform/tasks.h"
+
+namespace engine {
+
+namespace {
+
+ContentArea g_area;
+int g_pixelW = 640, g_pixelH = 960;
+double g_frameTime = 0;
+double g_clockMs = 0;
+long long g_frames = 0;
+int g_nextEnterFrame = 1;
+std::map<int, std::function<void(double)>> g_enterFrame;
+std::map<int, display::Object*> g_touchFocus;
+std::map<int, display::Touch> g_touchStart;
+
+void collectEmitters(display::Group& g, std::vector<display::Emitter*>& out,
+                     std::vector<display::Sprite*>& sprites) {
+  for (size_t i = 0; i < g.numChildren(); ++i) {
+    display::Object* c = g.child(i);
+    if (c->kind() == display::Kind::Emitter) out.push_back(static_cast<display::Emitter*>(c));
+    if (c->kind() == display::Kind::Sprite) sprites.push_back(static_cast<display::Sprite*>(c));
+    if (c->kind() == display::Kind::Group || c->kind() == display::Kind::ScrollList) {
+      collectEmitters(static_cast<display::Group&>(*c), out, sprites);
+    }
+  }
+}
+
+size_t countTree(const display::Group& g) {
+  size_t n = g.numChildren();
+  for (size_t i = 0; i < g.numChildren(); ++i) {
+    const display::Object* c = g.child(i);
+    if (c->kind() == display::Kind::Group || c->kind() == display::Kind::ScrollList) {
+      n += countTree(static_cast<const display::Group&>(*c));
+    }
+  }
+  return n;
+}
+
+}  // namespace
+
+ContentArea computeContentArea(int W, int H) {
+  static const double kScales[] = {1, 1.5, 2, 3, 4, 6, 8};
+  ContentArea a{static_cast<double>(W), static_cast<double>(H), 1};
+  for (double s : kScales) {
+    if (W / s < 320 || H / s < 480) break;
+    a = {W / s, H / s, s};
+  }
+  if (a.scale < 2) {
+    double f = std::max(320.0 / W, 480.0 / H);
+    a.width = W * f;
+    a.height = H * f;
+    a.scale = 1 / f;  // device pixels per point of the stretched area
+  }
+  return a;
+}
+
+void configureDisplay(int w, int h) {
+  g_pixelW = w;
+  g_pixelH = h;
+  g_area = computeContentArea(w, h);
+}
+
+int screenPixelWidth() {
+  return g_pixelW;
+}
+int screenPixelHeight() {
+  return g_pixelH;
+}
+const ContentArea& contentArea() {
+  return g_area;
+}
+
+void runFrame(double nowMs) {
+  double dt = g_frames == 0 ? 0 : nowMs - g_frameTime;
+  g_frameTime = nowMs;
+  ++g_frames;
+  tasks::runPending();
+  internal::fireTimersUntil(nowMs);
+  internal::stepTransitions(nowMs);
+  std::vector<display::Emitter*> emitters;
+  std::vector<display::Sprite*> sprites;
+  collectEmitters(display::stage(), emitters, sprites);
+  for (auto* s : sprites) s->advance(dt);
+  for (auto* e : emitters) {
+    if (!e->advance(dt)) e->removeSelf();
+  }
+  auto listeners = g_enterFrame;  // a listener may remove itself
+  for (auto& [id, fn] : listeners) {
+    if (g_enterFrame.count(id)) fn(dt);
+  }
+  internal::audioFrame();
+  backend().present();
+}
+
+void advance(double ms) {
+  double target = g_clockMs + ms;
+  double next = g_frames == 0 ? g_clockMs : g_frameTime + kFrameMs;
+  while (next <= target + 1e-9) {
+    internal::setVirtualMillis(next);
+    runFrame(next);
+    next += kFrameMs;
+  }
+  g_clockMs = target;
+  internal::setVirtualMillis(target);
+}
+
+double frameTime() {
+  return g_frameTime;
+}
+long long framesRun() {
+  return g_frames;
+}
+
+int addEnterFrame(std::function<void(double)> fn) {
+  int id = g_nextEnterFrame++;
+  g_enterFrame[id] = std::move(fn);
+  return id;
+}
+
+void removeEnterFrame(int id) {
+  g_enterFrame.erase(id);
+}
+
+// Finds the topmost object under (x, y) with a listener that takes the touch.
+namespace {
+
+bool hitWalk(display::Object* o, const display::Touch& base, bool& stopHere, display::Object*& taker);
+
+bool tryChildren(display::Group* g, const display::Touch& base, bool& stop, display::Object*& taker) {
+  // Copy: a listener may remove siblings.
+  std::vector<display::Object*> kids;
+  for (size_t i = 0; i < g->numChildren(); ++i) kids.push_back(g->child(i));
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+    if (hitWalk(*it, base, stop, taker)) return true;
+    if (stop) return false;
+  }
+  return false;
+}
+
+bool hitWalk(display::Object* o, const display::Touch& base, bool& stop, display::Object*& taker) {
+  if (!o->isVisible && !o->isHitTestable) return false;
+  if (o->kind() == display::Kind::Group || o->kind() == display::Kind::ScrollList) {
+    auto* g = static_cast<display::Group*>(o);
+    if (o->kind() == display::Kind::ScrollList && !o->contentBounds().contains(base.x, base.y)) return false;
+    if (tryChildren(g, base, stop, taker)) return true;
+    if (stop) return false;
+  }
+  if (!o->hasTouchListener()) return false;
+  bool shown = o->visibleOnScreen() || o->isHitTestable;
+  if (!shown || !o->contentBounds().contains(base.x, base.y)) return false;
+  display::Touch t = base;
+  t.target = o;
+  if (o->dispatchTouch(t)) {
+    taker = o;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void touch(display::Touch::Phase phase, int id, double x, double y) {
+  display::Touch t;
+  t.phase = phase;
+  t.id = id;
+  t.x = x;
+  t.y = y;
+  if (phase == display::Touch::Phase::Began) {
+    g_touchStart[id] = t;
+    t.xStart = x;
+    t.yStart = y;
+    g_touchFocus.erase(id);
+    display::Object* taker = nullptr;
+    bool stop = false;
+    display::Group& root = display::stage();
+    // While an overlay shows, only it and what lies above it can be touched.
+    display::Object* floor = internal::modalFloor();
+    std::vector<display::Object*> kids;
+    for (size_t i = 0; i < root.numChildren(); ++i) kids.push_back(root.child(i));
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+      if (hitWalk(*it, t, stop, taker)) break;
+      if (*it == floor) break;
+    }
+    if (taker) g_touchFocus[id] = taker;
+    return;
+  }
+  auto st = g_touchStart.find(id);
+  if (st != g_touchStart.end()) {
+    t.xStart = st->second.x;
+    t.yStart = st->second.y;
+  }
+  auto f = g_touchFocus.find(id);
+  if (f != g_touchFocus.end() && f->second) {
+    display::Object* target = f->second;
+    t.target = target;
+    target->dispatchTouch(t);
+  }
+  if (phase == display::Touch::Phase::Ended || phase == display::Touch::Phase::Cancelled) {
+    g_touchFocus.erase(id);
+    g_touchStart.erase(id);
+  }
+}
+
+void tap(double x, double y) {
+  touch(display::Touch::Phase::Began, 0, x, y);
+  touch(display::Touch::Phase::Ended, 0, x, y);
+}
+
+void handTouchTo(display::Object* object, const display::Touch& t) {
+  auto f = g_touchFocus.find(t.id);
+  if (f != g_touchFocus.end() && f->second && f->second != object) {
+    display::Touch c = t;
+    c.phase = display::Touch::Phase::Cancelled;
+    c.target = f->second;
+    display::Object* old = f->second;
+    g_touchFocus[t.id] = object;
+    old->dispatchTouch(c);
+  }
+  g_touchFocus[t.id] = object;
+}
+
+void forgetObject(display::Object* object) {
+  for (auto& [id, o] : g_touchFocus) {
+    if (o == object) o = nullptr;
+  }
+  internal::forgetKeyboardFocus(object);
+}
+
+display::Object* touchFocus(int id) {
+  auto f = g_touchFocus.find(id);
+  return f == g_touchFocus.end() ? nullptr : f->second;
+}
+
+void resetAll() {
+  scene::reset();
+  display::stage().removeAll();
+  internal::resetTimers();
+  internal::resetTransitions();
+  internal::resetAudio();
+  g_enterFrame.clear();
+  g_touchFocus.clear();
+  g_touchStart.clear();
+  tasks::runPending();
+  g_frames = 0;
+  g_frameTime = 0;
+  g_clockMs = 0;
+  internal::setVirtualMillis(0);
+}
+
+size_t liveObjects() {
+  return countTree(display::stage());
+}
+
+namespace internal {
+void setFocus(int id, display::Object* object) {
+  if (object) {
+    g_touchFocus[id] = object;
+  } else {
+    g_touchFocus.erase(id);
+  }
+}
+}  // namespace internal
+
+}  // namespace engine
+
+namespace display {
+void setTouchFocus(Object* object, int touchId) {
+  engine::internal::setFocus(touchId, object);
+}
+}  // namespace display

@@ -1,0 +1,52 @@
+#pragma once
+// The frame loop and the device input that feeds it. Backends and the driver talk to this;
+// the game does not.
+#include <functional>
+#include <string>
+
+#include "platform/display.h"
+
+namespace engine {
+
+constexpr double kFrameMs = 1000.0 / 30.0;
+
+struct ContentArea {
+  double width = 320, height = 480;
+  double scale = 1;  // device pixels per point
+};
+// The display configuration's rule for a W x H pixel screen.
+ContentArea computeContentArea(int pixelWidth, int pixelHeight);
+void configureDisplay(int pixelWidth, int pixelHeight);
+int screenPixelWidth();
+int screenPixelHeight();
+const ContentArea& contentArea();
+
+// Runs one frame at time `nowMs`: posted tasks, timers, transitions, sprites, particles,
+// enter-frame listeners, then the backend draws.
+void runFrame(double nowMs);
+// Runs every frame due in the next `ms` of virtual time (the headless clock moves with it).
+void advance(double ms);
+double frameTime();  // time of the last frame run
+long long framesRun();
+
+// Listeners called every frame with the frame's length in ms.
+int addEnterFrame(std::function<void(double dtMs)> fn);
+void removeEnterFrame(int id);
+
+// Device input, in content coordinates.
+void touch(display::Touch::Phase phase, int id, double x, double y);
+// Sends began and ended at (x, y).
+void tap(double x, double y);
+
+// Internal hand-offs between objects and the touch dispatcher.
+void handTouchTo(display::Object* object, const display::Touch& touch);
+void forgetObject(display::Object* object);
+// The object that will receive the next phase of touch `id`, or nullptr.
+display::Object* touchFocus(int id);
+
+// Everything created so far (stage children, timers, transitions, tasks, focus) is dropped.
+void resetAll();
+// Live display objects in the whole tree (for memory checks).
+size_t liveObjects();
+
+}  // namespace engine

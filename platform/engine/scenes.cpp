@@ -1,0 +1,288 @@
+// The scene manager: one current scene, at most one modal overlay, changes made one at a time
+// at a safe point of the frame (never inside the handler that asked for them).
+#include <deque>
+#include <map>
+
+#include "platform/engine/internal.h"
+#include "platform/engine/runtime.h"
+#include "platform/scene.h"
+#include "platform/tasks.h"
+
+namespace scene {
+
+double Params::number(const std::string& key, double fallback) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? fallback : it->second.number(fallback);
+}
+
+std::string Params::text(const std::string& key, const std::string& fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  if (it->second.isNumber()) {
+    double n = it->second.number();
+    if (n == static_cast<long long>(n)) return std::to_string(static_cast<long long>(n));
+    return std::to_string(n);
+  }
+  return it->second.textOr(fallback);
+}
+
+Scene::~Scene() {
+  timers::cancelOwnedBy(this);
+}
+
+timers::Handle Scene::after(double ms, std::function<void()> fn) {
+  return timers::after(ms, std::move(fn), this);
+}
+timers::Handle Scene::every(double ms, std::function<void()> fn) {
+  return timers::every(ms, std::move(fn), this);
+}
+
+class Manager {
+ public:
+  static Manager& get() {
+    static Manager m;
+    return m;
+  }
+
+  std::map<std::string, Factory> factories;
+  std::unique_ptr<Scene> current, overlay;
+  std::deque<std::function<void()>> queue;
+  bool busy = false;
+  bool pumpPosted = false;
+
+  void enqueue(std::function<void()> op) {
+    queue.push_back(std::move(op));
+    if (!pumpPosted) {
+      pumpPosted = true;
+      tasks::post([this] {
+        pumpPosted = false;
+        pump();
+      });
+    }
+  }
+
+  void pump() {
+    while (!busy && !queue.empty()) {
+      auto op = std::move(queue.front());
+      queue.pop_front();
+      op();
+    }
+  }
+
+  void finish() {
+    busy = false;
+    pump();
+  }
+
+  std::unique_ptr<Scene> build(const std::string& name, const Params& params, Scene* below) {
+    auto it = factories.find(name);
+    if (it == factories.end()) return nullptr;
+    std::unique_ptr<Scene> s = it->second();
+    s->name_ = name;
+    s->below_ = below;
+    s->view_ = display::newGroup(nullptr);
+    s->view_->id = name;
+    s->create(params);
+    return s;
+  }
+
+  static void discard(std::unique_ptr<Scene>& s) {
+    if (!s) return;
+    s->destroy();
+    timers::cancelOwnedBy(s.get());
+    if (s->view_) s->view_->removeSelf();
+    s->view_ = nullptr;
+    s.reset();
+  }
+
+  void doGoto(const std::string& name, const Options& options) {
+    // An overlay never outlives the scene it was shown over.
+    if (overlay) {
+      overlay->hide(Phase::Will);
+      overlay->hide(Phase::Did);
+      discard(overlay);
+    }
+    std::unique_ptr<Scene> next = build(name, options.params, nullptr);
+    if (!next) return;
+    // The old scene's view stays below the new one while they move.
+    next->show(Phase::Will);
+    if (current) current->hide(Phase::Will);
+    double w = display::contentWidth();
+    display::Group* nv = next->view_;
+    display::Group* ov = current ? current->view_ : nullptr;
+    auto complete = [this]() {
+      if (current) current->hide(Phase::Did);
+      std::unique_ptr<Scene> old = std::move(current);
+      current = std::move(incoming);
+      current->show(Phase::Did);
+      discard(old);
+      finish();
+    };
+    incoming = std::move(next);
+    double time = options.time;
+    if (options.effect == Effect::None || time <= 0) {
+      complete();
+      return;
+    }
+    busy = true;
+    transition::Options t;
+    t.time = time;
+    switch (options.effect) {
+      case Effect::FromRight:
+      case Effect::FromLeft: {
+        double from = options.effect == Effect::FromRight ? w : -w;
+        nv->x = from;
+        if (ov) transition::to(ov, {.x = -from}, {.time = time});
+        t.onComplete = complete;
+        transition::to(nv, {.x = 0.0}, t);
+        break;
+      }
+      default: {
+        nv->alpha = 0;
+        t.onComplete = complete;
+        transition::to(nv, {.alpha = 1.0}, t);
+        break;
+      }
+    }
+  }
+
+  void doShowOverlay(const std::string& name, const Options& options) {
+    if (overlay) {
+      overlay->hide(Phase::Will);
+      overlay->hide(Phase::Did);
+      discard(overlay);
+    }
+    overlay = build(name, options.params, current.get());
+    if (!overlay) return;
+    overlay->show(Phase::Will);
+    display::Group* v = overlay->view_;
+    auto complete = [this]() {
+      if (overlay) overlay->show(Phase::Did);
+      finish();
+    };
+    if (options.effect == Effect::None || options.time <= 0) {
+      busy = true;
+      complete();
+      return;
+    }
+    busy = true;
+    transition::Options t;
+    t.time = options.time;
+    t.onComplete = complete;
+    double w = display::contentWidth(), h = display::contentHeight();
+    switch (options.effect) {
+      case Effect::ZoomFade:
+        // Zoom about the screen centre: the view's origin moves with its scale.
+        v->alpha = 0;
+        v->xScale = v->yScale = 0.01;
+        v->x = w / 2 * (1 - 0.01);
+        v->y = h / 2 * (1 - 0.01);
+        t.easing = transition::Easing::OutQuad;
+        transition::to(v, {.x = 0.0, .y = 0.0, .alpha = 1.0, .xScale = 1.0, .yScale = 1.0}, t);
+        break;
+      case Effect::FromTop:
+        v->y = -h;
+        transition::to(v, {.y = 0.0}, t);
+        break;
+      case Effect::FromRight:
+      case Effect::FromLeft:
+        v->x = options.effect == Effect::FromRight ? w : -w;
+        transition::to(v, {.x = 0.0}, t);
+        break;
+      default:
+        v->alpha = 0;
+        transition::to(v, {.alpha = 1.0}, t);
+        break;
+    }
+  }
+
+  void doHideOverlay(Effect effect, double time) {
+    if (!overlay) return;
+    overlay->hide(Phase::Will);
+    auto complete = [this]() {
+      std::unique_ptr<Scene> gone = std::move(overlay);
+      if (gone) gone->hide(Phase::Did);
+      discard(gone);
+      finish();
+    };
+    busy = true;
+    if (effect == Effect::None || time <= 0) {
+      complete();
+      return;
+    }
+    transition::Options t;
+    t.time = time;
+    t.onComplete = complete;
+    display::Group* v = overlay->view_;
+    if (effect == Effect::SlideDown) {
+      t.easing = transition::Easing::InQuad;
+      transition::to(v, {.y = v->y + display::contentHeight()}, t);
+    } else {
+      transition::to(v, {.alpha = 0.0}, t);
+    }
+  }
+
+  std::unique_ptr<Scene> incoming;
+};
+
+void registerScene(const std::string& name, Factory factory) {
+  Manager::get().factories[name] = std::move(factory);
+}
+bool isRegistered(const std::string& name) {
+  return Manager::get().factories.count(name) != 0;
+}
+
+void gotoScene(const std::string& name, Options options) {
+  auto& m = Manager::get();
+  m.enqueue([&m, name, options] { m.doGoto(name, options); });
+}
+
+void showOverlay(const std::string& name, Options options) {
+  auto& m = Manager::get();
+  m.enqueue([&m, name, options] { m.doShowOverlay(name, options); });
+}
+
+void hideOverlay(Effect effect, double time) {
+  auto& m = Manager::get();
+  m.enqueue([&m, effect, time] { m.doHideOverlay(effect, time); });
+}
+
+std::string currentName() {
+  auto& m = Manager::get();
+  return m.current ? m.current->name() : "";
+}
+
+std::string overlayName() {
+  auto& m = Manager::get();
+  return m.overlay ? m.overlay->name() : "";
+}
+
+Scene* current() {
+  return Manager::get().current.get();
+}
+Scene* overlay() {
+  return Manager::get().overlay.get();
+}
+bool isTransitioning() {
+  return Manager::get().busy;
+}
+
+void reset() {
+  auto& m = Manager::get();
+  m.queue.clear();
+  m.busy = false;
+  Manager::discard(m.overlay);
+  Manager::discard(m.incoming);
+  Manager::discard(m.current);
+}
+
+}  // namespace scene
+
+namespace engine::internal {
+
+display::Object* modalFloor() {
+  auto& m = scene::Manager::get();
+  return m.overlay ? m.overlay->view() : nullptr;
+}
+
+}  // namespace engine::internal

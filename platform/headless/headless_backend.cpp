@@ -1,0 +1,81 @@
+#include "platform/headless/headless_backend.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "platform/engine/internal.h"
+#include "platform/headless/png.h"
+
+namespace headless {
+
+namespace {
+
+size_t utf8Length(const std::string& s) {
+  size_t n = 0;
+  for (unsigned char c : s) {
+    if ((c & 0xC0) != 0x80) ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+bool Backend::imageSize(const std::string& path, display::Size& out) {
+  int w = 0, h = 0;
+  if (!png::readSize(path, w, h)) return false;
+  out = {static_cast<double>(w), static_cast<double>(h)};
+  return true;
+}
+
+display::Size Backend::textSize(const std::string& text, const std::string&, double size, double wrapWidth) {
+  const double perChar = size * 0.55, line = size * 1.25;
+  if (wrapWidth <= 0) {
+    double widest = 0;
+    int lines = 0;
+    std::istringstream in(text);
+    std::string l;
+    while (std::getline(in, l)) {
+      widest = std::max(widest, utf8Length(l) * perChar);
+      ++lines;
+    }
+    return {widest, std::max(1, lines) * line};
+  }
+  // Greedy word wrap, counting characters.
+  int lines = 0;
+  std::istringstream in(text);
+  std::string para;
+  while (std::getline(in, para)) {
+    ++lines;
+    double x = 0;
+    std::istringstream words(para);
+    std::string w;
+    while (words >> w) {
+      double ww = utf8Length(w) * perChar;
+      if (x > 0 && x + perChar + ww > wrapWidth) {
+        ++lines;
+        x = ww;
+      } else {
+        x += (x > 0 ? perChar : 0) + ww;
+      }
+    }
+  }
+  return {wrapWidth, std::max(1, lines) * line};
+}
+
+bool Backend::saveObjectPng(display::Object*, const std::string& path, int w, int h) {
+  return png::writePlain(path, w, h);
+}
+
+int64_t VirtualClock::now() {
+  return launch_ + offset_ + static_cast<int64_t>(std::floor(engine::internal::virtualMillis() / 1000.0));
+}
+
+double VirtualClock::millis() {
+  return engine::internal::virtualMillis();
+}
+
+void VirtualClock::set(int64_t localSeconds) {
+  offset_ += localSeconds - now();
+}
+
+}  // namespace headless

@@ -1,0 +1,112 @@
+// The scene lifecycle and modal overlays.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine_fixture.h"
+#include "platform/display.h"
+#include "platform/scene.h"
+#include "platform/tasks.h"
+
+namespace {
+
+std::vector<std::string> g_events;
+
+class Recording : public scene::Scene {
+ public:
+  explicit Recording(std::string tag) : tag_(std::move(tag)) {}
+  void create(const scene::Params& p) override {
+    g_events.push_back(tag_ + ".create(" + p.text("appID") + ")");
+    auto* r = display::newRect(view(), 160, 240, 320, 480);
+    r->id = "veil";
+    r->addTouchListener([this](const display::Touch& t) {
+      if (t.phase == display::Touch::Phase::Began) g_events.push_back(tag_ + ".touched");
+      return true;
+    });
+    after(10000, [this] { g_events.push_back(tag_ + ".late timer"); });
+  }
+  void show(scene::Phase p) override {
+    g_events.push_back(tag_ + (p == scene::Phase::Will ? ".show will" : ".show did"));
+  }
+  void hide(scene::Phase p) override {
+    g_events.push_back(tag_ + (p == scene::Phase::Will ? ".hide will" : ".hide did"));
+  }
+  void destroy() override { g_events.push_back(tag_ + ".destroy"); }
+
+ private:
+  std::string tag_;
+};
+
+class ScenesTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    g_events.clear();
+    for (const char* n : {"m_one", "m_two", "ov_pop"}) {
+      scene::registerScene(n, [n] { return std::make_unique<Recording>(n); });
+    }
+  }
+};
+
+}  // namespace
+
+TEST_F(ScenesTest, GotoBuildsAfreshAndDiscardsTheOldOneAfterHiding) {
+  scene::gotoScene("m_one");
+  engine::advance(34);
+  g_events.clear();
+  scene::Options o;
+  o.effect = scene::Effect::FromRight;
+  o.time = 200;
+  o.params.set("appID", 3);
+  scene::gotoScene("m_two", o);
+  engine::advance(100);
+  EXPECT_TRUE(scene::isTransitioning());
+  engine::advance(200);
+  EXPECT_EQ(scene::currentName(), "m_two");
+  EXPECT_EQ(g_events, (std::vector<std::string>{"m_two.create(3)", "m_two.show will", "m_one.hide will",
+                                                "m_one.hide did", "m_two.show did", "m_one.destroy"}));
+  EXPECT_DOUBLE_EQ(scene::current()->view()->x, 0);
+  // m_one's own timer died with it.
+  engine::advance(20000);
+  EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "m_one.late timer"), 0);
+  EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "m_two.late timer"), 1);
+}
+
+TEST_F(ScenesTest, AModalOverlayKeepsTouchesFromTheSceneBelow) {
+  scene::gotoScene("m_one");
+  engine::advance(34);
+  scene::showOverlay("ov_pop", {.effect = scene::Effect::ZoomFade, .time = 200, .params = {}});
+  engine::advance(300);
+  EXPECT_EQ(scene::overlayName(), "ov_pop");
+  EXPECT_EQ(scene::overlay()->below(), scene::current());
+  g_events.clear();
+  engine::tap(10, 10);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"ov_pop.touched"}));
+
+  // Even where the overlay draws nothing, the scene below gets nothing.
+  scene::overlay()->view()->child(0)->isVisible = false;
+  g_events.clear();
+  engine::tap(10, 10);
+  EXPECT_TRUE(g_events.empty());
+
+  scene::hideOverlay();
+  engine::advance(300);
+  EXPECT_EQ(scene::overlayName(), "");
+  g_events.clear();
+  engine::tap(10, 10);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"m_one.touched"}));
+}
+
+TEST_F(ScenesTest, ASceneChangeAskedInsideAHandlerWaitsForASafePoint) {
+  scene::gotoScene("m_one");
+  engine::advance(34);
+  auto* r = static_cast<display::Rect*>(scene::current()->view()->child(0));
+  r->addTouchListener([](const display::Touch&) {
+    scene::gotoScene("m_two");
+    return true;  // m_one is still alive here
+  });
+  engine::tap(10, 10);
+  EXPECT_EQ(scene::currentName(), "m_one");
+  tasks::runPending();
+  EXPECT_EQ(scene::currentName(), "m_two");
+}
