@@ -1,0 +1,5 @@
+#!/usr/bin/env bash
+# Makes every sound again into assets/ (sox with MP3 output: Debian sox, libsox-fmt-mp3).
+set -euo pipefail
+cd "$(dirname "$0")"
+exec python3 make.py "$@"
