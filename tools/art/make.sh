@@ -3,4 +3,4 @@
 # Needs python3 and rsvg-convert (Debian: librsvg2-bin). Extra arguments pick images by name.
 set -euo pipefail
 cd "$(dirname "$0")"
-exec python3 make.py "$@"
+PYTHONDONTWRITEBYTECODE=1 exec python3 make.py "$@"
