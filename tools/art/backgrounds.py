@@ -56,8 +56,8 @@ def title_app():
     body = [
         rect(4, 8, 162, 56, C["orange"], rx=18),
         rect(4, 4, 162, 54, C["yellow"], rx=18),
-        star(34, 31, 16, C["white"], inner=0.42),
-        text(102, 42, "app studio", 20, C["navy"]),
+        star(30, 31, 15, C["white"], inner=0.42),
+        text(104, 40, "app studio", 17, C["navy"]),
     ]
     return w, h, "".join(body)
 

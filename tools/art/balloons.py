@@ -45,7 +45,7 @@ HINTS = {1: "tap for more"}
 
 def balloon(n):
     heading, words = WORDS[n]
-    lines = wrap(words, SIZE, W - 36)
+    lines = wrap(words, SIZE, W - 30)
     top = 22 if heading is None else 44
     body_h = top + len(lines) * LEAD + 26
     h = body_h + 22

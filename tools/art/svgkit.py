@@ -149,8 +149,8 @@ def sheet(fw, fh, count, cols, frame):
 
 
 def wrap(words, size, width):
-    """Greedy line breaking with the font's average advance (about 0.62 em in bold)."""
-    per_line = max(1, int(width / (size * 0.62)))
+    """Greedy line breaking with the font's average advance (about 0.6 em in bold)."""
+    per_line = max(1, int(width / (size * 0.6)))
     lines, cur = [], ""
     for word in words.split():
         trial = (cur + " " + word).strip()
