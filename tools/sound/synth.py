@@ -26,7 +26,8 @@ class Work:
 
 
 def sox(*args):
-    subprocess.run(["sox", "-V1", *[str(a) for a in args]], check=True)
+    # -R: the same noise and dither on every run, so remaking a sound changes only what was changed.
+    subprocess.run(["sox", "-V1", "-R", *[str(a) for a in args]], check=True)
 
 
 def midi(n):
