@@ -89,6 +89,9 @@ class Object {
   // What a test reads: the image file or the text shown, "" for others.
   virtual std::string content() const { return ""; }
 
+  // A token that empties when this object dies (see Weak).
+  std::weak_ptr<Object*> lifeToken() const { return life_; }
+
  protected:
   Object() = default;
   double width_ = 0, height_ = 0;
@@ -98,6 +101,24 @@ class Object {
   Group* parent_ = nullptr;
   TouchListener touch_;
   std::string mask_;
+  std::shared_ptr<Object*> life_ = std::make_shared<Object*>(this);
+};
+
+// A pointer that turns null when its object is deleted: for objects that outlive the code that
+// made them in someone's memory (the backdrop capture, a row a timer will touch later).
+template <class T>
+class Weak {
+ public:
+  Weak() = default;
+  Weak(T* object) : token_(object ? object->lifeToken() : std::weak_ptr<Object*>()), object_(object) {}
+  T* get() const { return token_.expired() ? nullptr : object_; }
+  T* operator->() const { return get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  void reset() { *this = Weak(); }
+
+ private:
+  std::weak_ptr<Object*> token_;
+  T* object_ = nullptr;
 };
 
 class Group : public Object {

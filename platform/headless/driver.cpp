@@ -18,6 +18,7 @@ namespace driver {
 namespace {
 
 using nlohmann::json;
+using ordered = nlohmann::ordered_json;
 
 Reader g_state, g_saved;
 ClockMover g_clock;
@@ -358,13 +359,13 @@ std::string execute(const std::string& line) {
   json answer;
   try {
     std::string extra = run(line, answer);
-    json out = {{"ok", true}};
+    ordered out = {{"ok", true}};
     for (auto& [k, v] : answer.items()) out[k] = v;
     std::string s = out.dump(-1, ' ', false, json::error_handler_t::replace);
     if (!extra.empty()) s = s.substr(0, s.size() - 1) + "," + extra + "}";
     return s;
   } catch (const std::exception& e) {
-    json out = {{"ok", false}, {"error", e.what()}};
+    ordered out = {{"ok", false}, {"error", e.what()}};
     return out.dump(-1, ' ', false, json::error_handler_t::replace);
   }
 }

@@ -1,0 +1,157 @@
+#include "core/ui.h"
+
+#include <cmath>
+#include <map>
+
+#include "core/sounds.h"
+#include "core/state.h"
+#include "platform/analytics.h"
+#include "platform/audio.h"
+#include "platform/device.h"
+
+namespace ui {
+
+namespace {
+
+std::map<std::string, audio::Sound>& soundTable() {
+  static std::map<std::string, audio::Sound> table;
+  return table;
+}
+
+display::Color* fillOf(display::Object* o) {
+  if (!o) return nullptr;
+  if (o->kind() == display::Kind::Rect) return &static_cast<display::Rect*>(o)->fill;
+  if (o->kind() == display::Kind::Image) return &static_cast<display::Image*>(o)->fill;
+  return nullptr;
+}
+
+}  // namespace
+
+const Palette& palette() {
+  int t = player.theme;
+  if (t < 1 || t > static_cast<int>(theme.size())) t = 1;
+  return theme[t];
+}
+
+display::Color colour(const Color& c) {
+  return {c.r, c.g, c.b, c.a};
+}
+
+display::Color role(const char* name) {
+  const Color* c = paletteRole(palette(), name);
+  return c ? colour(*c) : display::Color{1, 1, 1, 1};
+}
+
+void loadSounds() {
+  auto& table = soundTable();
+  for (const auto& s : kSounds) {
+    std::string key = s.key;
+    table[key] = key.rfind("mus_", 0) == 0 ? audio::loadStream(s.file) : audio::loadSound(s.file);
+  }
+}
+
+void playSfx(const std::string& key) {
+  if (sfx != 1) return;
+  auto it = soundTable().find(key);
+  if (it != soundTable().end() && it->second) audio::play(it->second);
+}
+
+void playMusic(const std::string& key) {
+  stopMusic();
+  if (music != 1) return;
+  auto it = soundTable().find(key);
+  if (it == soundTable().end() || !it->second) return;
+  int channel = audio::findFreeChannel();
+  if (channel) availableChannel = audio::play(it->second, channel, -1);
+}
+
+void stopMusic() {
+  if (availableChannel) audio::stop(availableChannel);
+  availableChannel = 0;
+}
+
+void vibrateOnce() {
+  if (vibrate == 1) device::vibrate(50);
+}
+
+void logItem(const std::string& itemName) {
+  analytics::logEvent(
+      "SELECT_CONTENT",
+      {{"CONTENT_TYPE", "EVENT"}, {"ITEM_ID", "ZR1"}, {"ITEM_NAME", itemName}, {"VALUE", "1"}});
+}
+
+display::Text* text(display::Group* parent, const std::string& s, double x, double y, double size,
+                    const Color& c, display::Align align) {
+  display::Text* t = display::newText(parent, s, x, y, fontname, size);
+  t->fill = colour(c);
+  t->align = align;
+  if (align == display::Align::Left) t->anchorX = 0;
+  if (align == display::Align::Right) t->anchorX = 1;
+  return t;
+}
+
+void makeButton(display::Object* object, ButtonOptions o) {
+  if (!object) return;
+  display::Object* lightObj = o.highlight ? o.highlight : object;
+  display::Color lit = o.lit ? *o.lit : colour(palette().white);
+  auto saved = std::make_shared<std::optional<display::Color>>();
+  auto light = [lightObj, lit, saved](bool on) {
+    display::Color* f = fillOf(lightObj);
+    if (!f) return;
+    if (on && !*saved) {
+      *saved = *f;
+      *f = lit;
+    } else if (!on && *saved) {
+      *f = **saved;
+      saved->reset();
+    }
+  };
+  object->addTouchListener([o, light](const display::Touch& t) {
+    using P = display::Touch::Phase;
+    switch (t.phase) {
+      case P::Began:
+        if (o.click) playSfx("sfx_keyboard1");
+        light(true);
+        break;
+      case P::Moved:
+        light(false);
+        if (o.list && (std::abs(t.x - t.xStart) > 5 || std::abs(t.y - t.yStart) > 5)) o.list->takeFocus(t);
+        break;
+      case P::Ended:
+        light(false);
+        if (o.onRelease) o.onRelease();
+        break;
+      case P::Cancelled:
+        light(false);
+        break;
+    }
+    return true;
+  });
+}
+
+display::Emitter* burst(display::Group* parent, double x, double y, const std::string& file) {
+  return display::newEmitter(parent, file, x, y);
+}
+
+void captureBackdrop(display::Group* over) {
+  removeBackdrop();
+  display::Capture* c = display::captureScreen(over, 10, 10);
+  c->id = "backdrop";
+  player.capture = c;
+}
+
+void removeBackdrop() {
+  if (display::Object* c = player.capture.get()) c->removeSelf();
+  player.capture.reset();
+}
+
+display::Rect* veil(display::Group* parent, const display::Color& fill) {
+  double w = display::contentWidth(), h = display::contentHeight();
+  display::Rect* r = display::newRect(parent, w / 2, h / 2, w, h);
+  r->fill = fill;
+  r->isHitTestable = true;
+  r->addTouchListener([](const display::Touch&) { return true; });
+  return r;
+}
+
+}  // namespace ui

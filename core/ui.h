@@ -1,0 +1,59 @@
+#pragma once
+// The small kit every screen builds with: colours of the current palette, the switch-aware
+// sounds, vibration and analytics, three-phase buttons, bursts and the blurred backdrop.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/themes.h"
+#include "platform/display.h"
+
+namespace ui {
+
+// The palette in use (theme[player.theme], theme 1 when that is out of range).
+const Palette& palette();
+display::Color colour(const Color& c);
+// A role of the palette in use by name ("gray3"); white for an unknown role.
+display::Color role(const char* name);
+
+// The sound table, loaded once at start-up.
+void loadSounds();
+// Plays an effect ("sfx_coin") when sound effects are on.
+void playSfx(const std::string& key);
+// Stops the music channel in use and, when music is on, loops `key` on a free channel.
+void playMusic(const std::string& key);
+void stopMusic();
+// 50 ms, when vibration is on.
+void vibrateOnce();
+// The one analytics event with its item name.
+void logItem(const std::string& itemName);
+
+// Text in the game's font.
+display::Text* text(display::Group* parent, const std::string& s, double x, double y, double size,
+                    const Color& colour, display::Align align = display::Align::Center);
+
+struct ButtonOptions {
+  // Runs when the touch ends on the button; the screen checks its own guards inside.
+  std::function<void()> onRelease;
+  // The object that lights up while touched (default: the button itself, when it is a rect
+  // or an image) and the fill it shows then (default: the palette's white).
+  display::Object* highlight = nullptr;
+  std::optional<display::Color> lit;
+  // Inside a list: a drag of more than 5 points hands the touch to the list.
+  display::ScrollList* list = nullptr;
+  bool click = true;  // sfx_keyboard1 when the touch begins
+};
+// Makes `object` a three-phase button. Touches on it never reach what lies below.
+void makeButton(display::Object* object, ButtonOptions options);
+
+// A particle burst ("explode.json") at (x, y) in `parent`.
+display::Emitter* burst(display::Group* parent, double x, double y, const std::string& file = "explode.json");
+
+// Captures the screen blurred (size 10 both ways) into player.capture and lays it over `over`.
+void captureBackdrop(display::Group* over);
+void removeBackdrop();
+
+// A veil over the whole content area that swallows every touch (overlays lay it first).
+display::Rect* veil(display::Group* parent, const display::Color& fill);
+
+}  // namespace ui
