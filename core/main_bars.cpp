@@ -69,16 +69,16 @@ MainBars buildMainBars(display::Group* parent, Tab current, MainBarsActions acti
                         .list = nullptr,
                         .click = true});
   double cy = goffsetY + 16;
-  b.coinIcon = display::newSprite(b.group, "art/anim_coin.png", 40, 40, 6, 300);
-  b.coinIcon->xScale = b.coinIcon->yScale = 0.5;
-  b.coinIcon->x = 14;
-  b.coinIcon->y = cy;
+  if ((b.coinIcon = display::newImage(b.group, "art/icon_coin.png"))) {
+    b.coinIcon->x = 14;
+    b.coinIcon->y = cy;
+  }
   b.money = text(b.group, "", 28, cy, 14, p.textyellow, display::Align::Left);
   b.money->id = "money";
-  b.energyIcon = display::newSprite(b.group, "art/anim_energy.png", 40, 40, 6, 300);
-  b.energyIcon->xScale = b.energyIcon->yScale = 0.5;
-  b.energyIcon->x = w - 14;
-  b.energyIcon->y = cy;
+  if ((b.energyIcon = display::newImage(b.group, "art/icon_energy.png"))) {
+    b.energyIcon->x = w - 14;
+    b.energyIcon->y = cy;
+  }
   b.energy = text(b.group, "", w - 28, cy, 14, p.textgreen, display::Align::Right);
   b.energy->id = "energy";
   b.level = text(b.group, "", w / 2, cy - 7, 12, p.textwhite);

@@ -17,8 +17,8 @@ struct MainBars {
   display::Text* energy = nullptr;
   display::Text* level = nullptr;
   display::Text* xp = nullptr;
-  display::Sprite* coinIcon = nullptr;
-  display::Sprite* energyIcon = nullptr;
+  display::Image* coinIcon = nullptr;
+  display::Image* energyIcon = nullptr;
   display::Rect* tabs[3] = {nullptr, nullptr, nullptr};
   double headerHeight = 32;  // plus goffsetY
   double tabHeight = 48;
