@@ -1,0 +1,3 @@
+#pragma once
+// Registers every screen and overlay of the game under its name.
+void registerScreens();
