@@ -12,4 +12,8 @@ int between(int a, int b);
 // A number in [0, 1).
 double unit();
 
+// A second stream, seeded together with the first, for draws that are no part of play (the save
+// file's filler), so that saving more or less often never shifts the game's own draws.
+int sideBetween(int a, int b);
+
 }  // namespace rnd

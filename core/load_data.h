@@ -1,0 +1,19 @@
+#pragma once
+// Copying the save store into the game state at start-up.
+#include <string>
+
+// Fills player and the switches from the store, with a default for each absent or unusable
+// value (some written back at once), creates the player id on the first start, resubmits every
+// finished app to the online board and re-derives the stars that follow from the loaded state.
+// Runs twice per start-up: before initData and after it.
+//
+// A hand-edited or damaged store loads as far as it safely can: a value of the wrong type or
+// outside its range reads as absent; a text is kept to the characters the game itself writes;
+// an icon name that is not one of the game's own "app<n>.png" files reads as no icon.
+void loadData();
+
+// A new player id: "QVQV", one of 8, 9, a, b, then twelve lowercase hexadecimal digits.
+std::string makeUid();
+
+// Most app slots a store may claim; a larger "player.numapps" reads as absent.
+inline constexpr int kMaxAppSlots = 99;

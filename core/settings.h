@@ -1,0 +1,51 @@
+#pragma once
+// The save store: a flat map of keys to numbers and texts, held in memory and written whole to
+// "settings.json" in the documents folder after every change. Keys follow the names of the
+// game state: "sfx", "player.money", "player.daysales[3]", "player.apps[3].title",
+// "player.apps[3].feature[2]".
+//
+// The file is replaced atomically (files::replaceDocument): whatever fails and whenever the
+// process dies, a later load sees the old content or the new one, whole. When a write fails the
+// old file stays, the store keeps the change in memory, and the next set rewrites everything.
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/value.h"
+
+class Settings {
+ public:
+  static constexpr const char* kFileName = "settings.json";
+  // An undecodable save is copied here before the game starts anew and overwrites it, so a
+  // damaged or foreign save can still be recovered by hand (ovrelund --decode-save).
+  static constexpr const char* kUnreadableCopy = "settings-unreadable.json";
+
+  // Reads the file into the store, replacing what it held. A missing file logs
+  // "Couldn't load settings: " and the reason; a file that does not decode gives an empty store.
+  void load();
+  // The value under `key`; nothing when absent or before load.
+  Value get(const std::string& key) const;
+  // Stores the value (nothing removes the key) and rewrites the file. True when it was written.
+  bool set(const std::string& key, const Value& value);
+  // Several keys with one rewrite (the suspend handler's counters, whole app records).
+  bool setMany(const std::vector<std::pair<std::string, Value>>& values);
+  // Writes the whole store. True when the file now holds it.
+  bool save();
+
+  bool loaded() const { return loaded_; }
+  // False after a write that failed, until one succeeds again.
+  bool inSync() const { return inSync_; }
+  const std::map<std::string, Value>& values() const { return values_; }
+  // Empty and not loaded again; the file is not touched (a new game in tests and the driver).
+  void reset();
+
+ private:
+  void put(const std::string& key, const Value& value);
+
+  std::map<std::string, Value> values_;
+  bool loaded_ = false;
+  bool inSync_ = true;
+};
+
+extern Settings settings;

@@ -1,0 +1,79 @@
+#include "economy/global_timer.h"
+
+#include <algorithm>
+
+#include "core/settings.h"
+#include "core/state.h"
+#include "platform/log.h"
+#include "platform/random.h"
+
+namespace {
+
+// n / 100 rounded, halves up, in whole numbers so that no 0.49999 creeps in (n >= 0).
+int64_t percentOf(int64_t amount, int rate) {
+  return (amount * rate + 50) / 100;
+}
+
+void winStar(int n) {
+  auto& star = player.starsunlocked[static_cast<std::size_t>(n)];
+  if (star == 1) return;  // saved when it was won; a rewrite per sale would change nothing
+  star = 1;
+  settings.set("player.starsunlocked[" + std::to_string(n) + "]", 1);
+}
+
+void sell(int slot, App& app) {
+  debuglog::print("SOLD!");
+  player.sold = true;
+  ++app.downloads;
+
+  int64_t revenue = 0;
+  if (app.price > 0) {
+    revenue += app.price;
+    app.sales += app.price;
+  }
+  if (app.iap == 1) {
+    int64_t inApp = percentOf(player.level, app.conversionrate);
+    revenue += inApp;
+    app.sales += inApp;
+  }
+  if (app.ads == 1) {
+    int64_t adverts = percentOf(app.downloads, app.conversionrate);
+    revenue += adverts;
+    app.adrevenue += adverts;
+  }
+  if (revenue > 0) {
+    app.solditem = true;
+    player.money += revenue;
+    player.networth += revenue;
+    if (player.daysales.has(player.whichdaysales))
+      player.daysales[static_cast<std::size_t>(player.whichdaysales)] += revenue;
+  }
+
+  if (player.starsunlocked.size() >= 10) {
+    if (player.networth >= 10000) winStar(4);
+    if (player.networth >= 1000000) winStar(10);
+  }
+
+  if (rnd::between(1, 10) != 5) return;
+  int v = rnd::between(1, 5);
+  ++app.numratings;
+  app.rating += v;
+  const std::string key = "player.apps[" + std::to_string(slot) + "].";
+  settings.set(key + "numratings", static_cast<double>(app.numratings));
+  settings.set(key + "rating", static_cast<double>(app.rating));
+  debuglog::print("RATED .. " + app.title + ", rating: " + std::to_string(v) + ", count: " +
+                  std::to_string(app.numratings) + ", total rating: " + std::to_string(app.rating));
+}
+
+}  // namespace
+
+void globalTimer() {
+  ++player.playtime;
+  const int count = std::min(player.numapps, static_cast<int>(player.apps.size()));
+  for (int slot = 1; slot <= count; ++slot) {
+    App& app = player.apps[static_cast<std::size_t>(slot)];
+    if (!app.complete()) continue;
+    if (rnd::between(1, 100) > app.conversionrate) continue;
+    sell(slot, app);
+  }
+}

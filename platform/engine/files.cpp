@@ -1,0 +1,293 @@
+// The documents folder, the atomic file replacement the save store relies on, and the flat JSON
+// the store is written in.
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <nlohmann/json.hpp>
+
+namespace files {
+namespace {
+
+// No save file the game writes comes near this; a bigger file is not ours and is refused
+// rather than read into memory.
+constexpr std::size_t kMaxReadBytes = 64u << 20;
+constexpr std::size_t kMaxNameLength = 255;
+
+std::string systemReason(const std::string& what, const std::string& path) {
+  return what + " " + path + ": " + std::strerror(errno);
+}
+
+FileSystem realFileSystem;
+FileSystem* current = &realFileSystem;
+std::string documents;
+std::string resources;
+
+std::string folderOf(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string joinPath(const std::string& folder, const std::string& name) {
+  if (folder.empty() || folder.back() == '/') return folder + name;
+  return folder + "/" + name;
+}
+
+}  // namespace
+
+bool FileSystem::readAll(const std::string& path, std::string& out, std::string& error) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = systemReason("cannot open", path);
+    return false;
+  }
+  std::string data;
+  char buffer[16384];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = systemReason("cannot read", path);
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    if (data.size() + static_cast<std::size_t>(n) > kMaxReadBytes) {
+      error = "file too large: " + path;
+      ::close(fd);
+      return false;
+    }
+    data.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  out = std::move(data);
+  return true;
+}
+
+bool FileSystem::writeAndSync(const std::string& path, const std::string& data, std::string& error) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    error = systemReason("cannot create", path);
+    return false;
+  }
+  const char* p = data.data();
+  std::size_t left = data.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = systemReason("cannot write", path);
+      ::close(fd);
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  if (::fdatasync(fd) != 0) {
+    error = systemReason("cannot sync", path);
+    ::close(fd);
+    return false;
+  }
+  if (::close(fd) != 0) {
+    error = systemReason("cannot close", path);
+    return false;
+  }
+  return true;
+}
+
+bool FileSystem::rename(const std::string& from, const std::string& to, std::string& error) {
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    error = systemReason("cannot rename to " + to + ":", from);
+    return false;
+  }
+  return true;
+}
+
+bool FileSystem::syncFolder(const std::string& folder, std::string& error) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    error = systemReason("cannot open folder", folder);
+    return false;
+  }
+  bool ok = ::fsync(fd) == 0;
+  if (!ok) error = systemReason("cannot sync folder", folder);
+  ::close(fd);
+  return ok;
+}
+
+bool FileSystem::remove(const std::string& path, std::string& error) {
+  if (::unlink(path.c_str()) != 0) {
+    error = systemReason("cannot remove", path);
+    return false;
+  }
+  return true;
+}
+
+bool FileSystem::exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+FileSystem& fileSystem() {
+  return *current;
+}
+void setFileSystem(FileSystem* fs) {
+  current = fs ? fs : &realFileSystem;
+}
+
+void setDocumentsFolder(const std::string& folder) {
+  documents = folder;
+}
+const std::string& documentsFolder() {
+  return documents;
+}
+
+bool isPlainName(const std::string& name) {
+  if (name.empty() || name.size() > kMaxNameLength) return false;
+  if (name.find("..") != std::string::npos) return false;
+  if (name == ".") return false;
+  for (unsigned char c : name) {
+    if (c < 32 || c > 126 || c == '/' || c == '\\') return false;
+  }
+  return true;
+}
+
+std::string documentPath(const std::string& name) {
+  if (documents.empty() || !isPlainName(name)) return "";
+  return joinPath(documents, name);
+}
+
+bool readDocument(const std::string& name, std::string& out, std::string& error) {
+  std::string path = documentPath(name);
+  if (path.empty()) {
+    error = "not a plain file name: " + name;
+    return false;
+  }
+  return fileSystem().readAll(path, out, error);
+}
+
+bool replaceFile(const std::string& path, const std::string& data, std::string& error) {
+  if (path.empty()) {
+    error = "no file name";
+    return false;
+  }
+  FileSystem& fs = fileSystem();
+  // The temporary file sits beside the target, so the rename never crosses a file system and
+  // either the old or the new content is what a later reader finds.
+  const std::string temp = path + ".tmp";
+  if (!fs.writeAndSync(temp, data, error)) {
+    std::string ignored;
+    fs.remove(temp, ignored);
+    return false;
+  }
+  if (!fs.rename(temp, path, error)) {
+    std::string ignored;
+    fs.remove(temp, ignored);
+    return false;
+  }
+  return fs.syncFolder(folderOf(path), error);
+}
+
+bool replaceDocument(const std::string& name, const std::string& data, std::string& error) {
+  std::string path = documentPath(name);
+  if (path.empty()) {
+    error = "not a plain file name: " + name;
+    return false;
+  }
+  return replaceFile(path, data, error);
+}
+
+bool removeDocument(const std::string& name, std::string& error) {
+  std::string path = documentPath(name);
+  if (path.empty()) {
+    error = "not a plain file name: " + name;
+    return false;
+  }
+  return fileSystem().remove(path, error);
+}
+
+bool documentExists(const std::string& name) {
+  std::string path = documentPath(name);
+  return !path.empty() && fileSystem().exists(path);
+}
+
+void setResourceFolder(const std::string& folder) {
+  resources = folder;
+}
+const std::string& resourceFolder() {
+  return resources;
+}
+
+std::string resourcePath(const std::string& name) {
+  // Resource names have folder parts ("art/icon_next.png") but never climb out of the folder.
+  if (name.empty() || name.front() == '/' || name.find("..") != std::string::npos) return "";
+  return joinPath(resources.empty() ? std::string(".") : resources, name);
+}
+
+}  // namespace files
+
+namespace json {
+namespace {
+
+// Doubles hold every whole number up to 2^53 exactly; those are written as integers.
+constexpr double kExactWhole = 9007199254740992.0;
+
+nlohmann::json toJson(const std::map<std::string, Value>& values) {
+  nlohmann::json object = nlohmann::json::object();
+  for (const auto& [key, value] : values) {
+    if (value.isText()) {
+      object[key] = value.text();
+    } else if (value.isNumber()) {
+      double n = value.number();
+      if (!std::isfinite(n)) continue;  // JSON has no spelling for these
+      if (n == std::floor(n) && std::fabs(n) <= kExactWhole) {
+        object[key] = static_cast<std::int64_t>(n);
+      } else {
+        object[key] = n;
+      }
+    }
+  }
+  return object;
+}
+
+std::string dump(const nlohmann::json& object, int indent) {
+  // ASCII only, so every text survives the save file's printable-character scramble; bytes that
+  // are not UTF-8 are replaced rather than thrown on.
+  return object.dump(indent, ' ', true, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+std::string encodeFlat(const std::map<std::string, Value>& values) {
+  return dump(toJson(values), -1);
+}
+
+std::string encodeFlatPretty(const std::map<std::string, Value>& values) {
+  return dump(toJson(values), 2) + "\n";
+}
+
+bool decodeFlat(const std::string& text, std::map<std::string, Value>& out) {
+  nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object()) return false;
+  std::map<std::string, Value> result;
+  for (auto it = parsed.begin(); it != parsed.end(); ++it) {
+    const auto& v = it.value();
+    if (v.is_string()) {
+      result[it.key()] = Value(v.get<std::string>());
+    } else if (v.is_number()) {
+      double n = v.get<double>();
+      if (std::isfinite(n)) result[it.key()] = Value(n);
+    }
+  }
+  out = std::move(result);
+  return true;
+}
+
+}  // namespace json

@@ -1,0 +1,196 @@
+// Loading a saved game: defaults, write-backs, the player id, resubmission, stars, and saves
+// that were damaged or edited by hand.
+#include "core/load_data.h"
+
+#include <algorithm>
+#include <regex>
+
+#include "charts/leaderboard_logic.h"
+#include "core/catalogue.h"
+#include "fixture.h"
+
+namespace coretest {
+namespace {
+
+class LoadDataTest : public GameTest {
+ protected:
+  // The start-up's order: load, loadData, initData, then both once more.
+  void startUp() {
+    settings.load();
+    loadData();
+    initData();
+    loadData();
+    initData();
+  }
+  std::string appKey(int slot, const std::string& field) {
+    return "player.apps[" + std::to_string(slot) + "]." + field;
+  }
+  // A finished app as the wizard writes it, with the given counters.
+  std::vector<std::pair<std::string, Value>> appRecord(int slot, const std::string& title, double downloads,
+                                                       double sales, double adrevenue, double rating,
+                                                       double numratings) {
+    return {{appKey(slot, "title"), title},
+            {appKey(slot, "appicon"), ""},
+            {appKey(slot, "category"), 1},
+            {appKey(slot, "complexity"), 9},
+            {appKey(slot, "progress"), 9},
+            {appKey(slot, "bugs"), 0},
+            {appKey(slot, "downloads"), downloads},
+            {appKey(slot, "sales"), sales},
+            {appKey(slot, "adrevenue"), adrevenue},
+            {appKey(slot, "rating"), rating},
+            {appKey(slot, "numratings"), numratings},
+            {appKey(slot, "price"), 2},
+            {appKey(slot, "conversionrate"), 5},
+            {appKey(slot, "lastconversionrate"), 5}};
+  }
+};
+
+TEST_F(LoadDataTest, FirstStartIsANewGameWithItsDefaultsWrittenBack) {
+  startUp();
+  EXPECT_EQ(player.name, "");
+  EXPECT_EQ(player.money, 0);
+  EXPECT_EQ(player.energy, 5);
+  EXPECT_EQ(player.level, 1);
+  EXPECT_EQ(player.nextxp, 20);
+  for (int n = 1; n <= 6; ++n) EXPECT_EQ(player.themes[n], n <= 2 ? 1 : 0);
+  for (int c = 1; c <= 5; ++c) EXPECT_EQ(player.catfeatures[c], 3);
+  EXPECT_EQ(player.theme, 1);
+
+  EXPECT_EQ(settings.get("player.uid"), Value(player.uid));
+  EXPECT_EQ(settings.get("player.lastlogin"), Value("2024-03-05T07:08:09Z"));
+  EXPECT_EQ(settings.get("player.lastday"), Value(5));
+  for (int n = 1; n <= 7; ++n)
+    EXPECT_EQ(settings.get("player.daysales[" + std::to_string(n) + "]"), Value(0));
+  for (int n = 1; n <= 10; ++n)
+    EXPECT_EQ(settings.get("player.starsunlocked[" + std::to_string(n) + "]"), Value(0));
+  for (int n = 1; n <= 6; ++n)
+    EXPECT_EQ(settings.get("player.themes[" + std::to_string(n) + "]"), Value(n <= 2 ? 1 : 0));
+  EXPECT_TRUE(settings.get("player.money").isNothing()) << "plain defaults are not written back";
+
+  // The second start keeps the id made by the first.
+  std::string uid = player.uid;
+  resetState();
+  startUp();
+  EXPECT_EQ(player.uid, uid);
+}
+
+TEST_F(LoadDataTest, DefaultsThatFollowOtherLoadedValues) {
+  writeStore({{"player.level", 4}, {"player.money", 800}});
+  loadData();
+  EXPECT_EQ(player.nextxp, 50);
+  EXPECT_EQ(player.networth, 800);
+}
+
+TEST_F(LoadDataTest, PlayerIdsFollowTheTemplate) {
+  const std::regex shape("QVQV[89ab][0-9a-f]{12}");
+  for (uint64_t seed = 0; seed < 200; ++seed) {
+    rnd::seed(seed);
+    std::string uid = makeUid();
+    ASSERT_TRUE(std::regex_match(uid, shape)) << uid;
+  }
+}
+
+TEST_F(LoadDataTest, ResubmitsFinishedAppsScoringAboveOne) {
+  auto store = appRecord(1, "My App", 150, 100, 10, 7, 2);  // (1.5 + 1 + 0.1) x 3.5 = 9.1
+  auto noRatings = appRecord(2, "Unrated", 1000, 1000, 1000, 0, 0);
+  auto exactlyOne = appRecord(3, "Just One", 100, 0, 0, 3, 3);  // 1 x 1
+  auto inProgress = appRecord(4, "Updating", 1000, 1000, 0, 10, 2);
+  inProgress.push_back({appKey(4, "progress"), 3});
+  for (auto* more : {&noRatings, &exactlyOne, &inProgress})
+    store.insert(store.end(), more->begin(), more->end());
+  store.push_back({"player.numapps", 4});
+  store.push_back({"player.name", "Big Co"});
+  store.push_back({"player.uid", "QVQV8abcdef012345"});
+  writeStore(store);
+
+  loadData();
+  ASSERT_EQ(board.added.size(), 1u);
+  EXPECT_EQ(board.added[0].name, "My+AppQVQV8abcdef012345XXXXBig+Co");
+  EXPECT_EQ(board.added[0].score, 9);
+  auto log = debuglog::take();
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
+    return l.rfind("Submitting My App, score: 9.1", 0) == 0;
+  }));
+}
+
+TEST_F(LoadDataTest, StarsFollowTheLoadedStateAndItemStarsNeedTheCatalogue) {
+  writeStore(
+      {{"player.networth", 10000}, {"player.level", 3}, {"player.items[8]", 1}, {"player.items[22]", 1}});
+  settings.load();
+  loadData();
+  EXPECT_EQ(player.starsunlocked[4], 1);
+  EXPECT_EQ(player.starsunlocked[2], 1);
+  EXPECT_EQ(player.starsunlocked[3], 0) << "items are not read before initData";
+  initData();
+  loadData();
+  EXPECT_EQ(player.starsunlocked[3], 1);
+  EXPECT_EQ(player.starsunlocked[7], 1);
+  EXPECT_EQ(player.starsunlocked[8], 0);
+  EXPECT_EQ(player.starsunlocked[10], 0);
+  EXPECT_EQ(settings.get("player.starsunlocked[3]"), Value(1));
+
+  resetState();
+  std::filesystem::remove(savePath());
+  writeStore({{"player.networth", 9999}, {"player.starsunlocked[6]", 1}});
+  loadData();
+  EXPECT_EQ(player.starsunlocked[4], 0);
+  EXPECT_EQ(player.starsunlocked[6], 1) << "a won star is never taken back";
+}
+
+// What each kind of damage or hand edit gives; none of them may crash or reach outside the
+// documents folder.
+TEST_F(LoadDataTest, HandEditedValuesReadAsAbsent) {
+  auto store = appRecord(1, "Good App", 10, 10, 0, 4, 1);
+  store.insert(store.end(), {
+                                {"player.money", "lots"},
+                                {"player.level", 500},
+                                {"player.energy", -3},
+                                {"player.theme", 2.5},
+                                {"player.skill_code", 0},
+                                {"player.nextxp", 1e300},
+                                {"player.numapps", 1e9},
+                                {"player.name", "D\xc3\xa9v <b>Studio</b> with a long name"},
+                                {"player.uid", "not-an-id"},
+                                {appKey(1, "appicon"), "../settings.json"},
+                                {appKey(1, "category"), 9},
+                                {appKey(1, "feature[2]"), 7},
+                                {"player.daysales[2]", "x"},
+                                {"sfx", 3},
+                            });
+  writeStore(store);
+  loadData();
+  EXPECT_EQ(player.money, 0);
+  EXPECT_EQ(player.level, 1);
+  EXPECT_EQ(player.energy, 5);
+  EXPECT_EQ(player.theme, 1);
+  EXPECT_EQ(player.skill_code, 25);
+  EXPECT_EQ(player.nextxp, 20);
+  EXPECT_EQ(player.numapps, 1) << "an impossible app count is taken from the saved records";
+  EXPECT_EQ(player.apps[1].title, "Good App");
+  EXPECT_EQ(player.name, "Dv bStudiob wi");
+  EXPECT_NE(player.uid, "not-an-id");
+  EXPECT_EQ(player.apps[1].appicon, "");
+  EXPECT_EQ(player.apps[1].category, 0);
+  EXPECT_EQ(player.apps[1].feature[2], 0);
+  EXPECT_EQ(player.daysales[2], 0);
+  EXPECT_EQ(settings.get("player.daysales[2]"), Value(0)) << "a written-back default replaces the bad value";
+  EXPECT_EQ(sfx, 1);
+}
+
+TEST_F(LoadDataTest, AppCountsAreNeverTrustedForSize) {
+  for (double count : {-1.0, 1e9, 100.0, 3.5}) {
+    resetState();
+    writeStore({{"player.numapps", count}});
+    loadData();
+    EXPECT_EQ(player.numapps, 0) << count;
+    EXPECT_EQ(player.apps.size(), 0u);
+  }
+  resetState();
+  writeStore({{"player.numapps", 99}});
+  loadData();
+  EXPECT_EQ(player.apps.size(), 99u) << "in range: not repaired, every slot loads empty";
+}
+
+}  // namespace
+}  // namespace coretest
