@@ -16,8 +16,9 @@ struct Config {
   std::string address;      // base address of the service, e.g. "https://board.example:8443"
   std::string publicCode;   // lets the game read the board
   std::string privateCode;  // lets the game write to it; never logged
-  bool secure = true;       // verify the server's certificate
-  std::string caFile;       // extra trusted certificate authority (tests), or ""
+  bool secure = true;       // HTTPS only; false also allows plain "http://" to this machine (a local
+                            // board); certificates are verified either way
+  std::string caFile;       // a certificate authority trusted besides the system's (tests), or ""
 };
 
 struct Entry {
@@ -51,5 +52,9 @@ class Client {
 };
 void setClient(Client* client);
 Client& client();
+
+// Back to the state before configure(): no settings, no client set, the in-memory board empty.
+// Tests and the driver call it when they start a game afresh.
+void reset();
 
 }  // namespace leaderboard

@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/services/leaderboard_http.h"
 #include "platform/services/leaderboard_memory.h"
 #include "platform/tasks.h"
 
@@ -17,6 +18,7 @@ struct Dispatch {
   std::optional<Config> config;  // set once configure() has run
   Client* chosen = nullptr;      // from setClient
   MemoryBoard memory;
+  HttpClient http;
 };
 
 Dispatch& dispatch() {
@@ -25,6 +27,7 @@ Dispatch& dispatch() {
 }
 
 Client& defaultClient(Dispatch& d) {
+  if (d.config && !d.config->address.empty()) return d.http;
   return d.memory;
 }
 
@@ -84,6 +87,14 @@ void setClient(Client* client) {
   }
   // A client swapped in after start-up gets the same settings the first one had.
   if (config) target->configure(*config);
+}
+
+void reset() {
+  auto& d = dispatch();
+  std::lock_guard lock(d.mutex);
+  d.config.reset();
+  d.chosen = nullptr;
+  d.memory.clear();
 }
 
 Client& client() {

@@ -1,0 +1,57 @@
+// What the client accepts as a listing: exactly well-formed entries, nothing else.
+#include <gtest/gtest.h>
+
+#include "platform/services/leaderboard_http.h"
+
+namespace {
+
+TEST(Listing, ReadsAWellFormedListing) {
+  std::vector<leaderboard::Entry> out;
+  ASSERT_TRUE(leaderboard::parseListing(
+      R"({"entries":[{"name":"My+AppQVQV8aXXXXBig+Co","score":1000000000000000},{"name":"B","score":0}]})",
+      out));
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].name, "My+AppQVQV8aXXXXBig+Co");
+  EXPECT_EQ(out[0].score, 1000000000000000LL);
+  EXPECT_TRUE(leaderboard::parseListing(R"({"entries":[]})", out));
+  EXPECT_TRUE(out.empty());
+}
+
+TEST(Listing, GivesNoDataForAnythingElse) {
+  const std::vector<std::string> hostile = {
+      "",
+      "not json",
+      R"({"entries":[{"name":"A","score":1}])",
+      "[]",
+      R"({"entries":{}})",
+      R"({"entries":[1]})",
+      R"({"entries":[{"score":1}]})",
+      R"({"entries":[{"name":"A"}]})",
+      R"({"entries":[{"name":7,"score":1}]})",
+      R"({"entries":[{"name":"A","score":"1"}]})",
+      R"({"entries":[{"name":"A","score":1.5}]})",
+      R"({"entries":[{"name":"A","score":-3}]})",
+      R"({"entries":[{"name":"A","score":1e300}]})",
+      R"({"entries":[{"name":"A","score":99999999999999999999}]})",
+      R"({"entries":[{"name":"<script>alert(1)</script>","score":1}]})",
+      R"({"entries":[{"name":"A\u0000B","score":1}]})",
+      R"({"entries":[{"name":")" + std::string(65, 'x') + R"(","score":1}]})",
+      R"({"entries":[{"name":"A","score":1},{"name":"B","score":2}]})",  // not best first
+      R"({"entries":[{"name":"A","score":2},{"name":"A","score":1}]})",  // a name twice
+      std::string(200000, '[') + std::string(200000, ']'),
+      std::string(leaderboard::kMaxAnswerBytes + 1, ' ') + R"({"entries":[]})",
+  };
+  for (const auto& body : hostile) {
+    std::vector<leaderboard::Entry> out{{"stale", 1}};
+    EXPECT_FALSE(leaderboard::parseListing(body, out)) << body.substr(0, 80);
+    EXPECT_TRUE(out.empty());
+  }
+  std::string many = R"({"entries":[)";
+  for (int i = 0; i <= 10000; ++i)
+    many += std::string(i ? "," : "") + R"({"name":"N)" + std::to_string(i) + R"(","score":1})";
+  many += "]}";
+  std::vector<leaderboard::Entry> out;
+  EXPECT_FALSE(leaderboard::parseListing(many, out));
+}
+
+}  // namespace
