@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -239,38 +240,68 @@ namespace {
 // Doubles hold every whole number up to 2^53 exactly; those are written as integers.
 constexpr double kExactWhole = 9007199254740992.0;
 
-nlohmann::json toJson(const std::map<std::string, Value>& values) {
-  nlohmann::json object = nlohmann::json::object();
-  for (const auto& [key, value] : values) {
-    if (value.isText()) {
-      object[key] = value.text();
-    } else if (value.isNumber()) {
-      double n = value.number();
-      if (!std::isfinite(n)) continue;  // JSON has no spelling for these
-      if (n == std::floor(n) && std::fabs(n) <= kExactWhole) {
-        object[key] = static_cast<std::int64_t>(n);
-      } else {
-        object[key] = n;
-      }
+// The save store is rewritten on every change, so the common case is kept cheap: keys and most
+// texts are plain printable ASCII and go out as they are; anything else is escaped by the JSON
+// library (ASCII only, so every text survives the save file's printable-character scramble;
+// bytes that are not UTF-8 are replaced rather than thrown on).
+void appendString(std::string& out, const std::string& text) {
+  bool plain = true;
+  for (unsigned char c : text) {
+    if (c < 32 || c > 126 || c == '"' || c == '\\') {
+      plain = false;
+      break;
     }
   }
-  return object;
+  if (plain) {
+    out.push_back('"');
+    out.append(text);
+    out.push_back('"');
+  } else {
+    out.append(nlohmann::json(text).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace));
+  }
 }
 
-std::string dump(const nlohmann::json& object, int indent) {
-  // ASCII only, so every text survives the save file's printable-character scramble; bytes that
-  // are not UTF-8 are replaced rather than thrown on.
-  return object.dump(indent, ' ', true, nlohmann::json::error_handler_t::replace);
+void appendNumber(std::string& out, double n) {
+  if (n == std::floor(n) && std::fabs(n) <= kExactWhole) {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(n));
+    out.append(buffer, end);
+  } else {
+    out.append(nlohmann::json(n).dump());
+  }
+}
+
+std::string encode(const std::map<std::string, Value>& values, bool pretty) {
+  std::string out;
+  out.reserve(values.size() * 32 + 2);
+  out.push_back('{');
+  bool first = true;
+  for (const auto& [key, value] : values) {
+    if (value.isNothing() || (value.isNumber() && !std::isfinite(value.number()))) continue;
+    if (!first) out.push_back(',');
+    first = false;
+    if (pretty) out.append("\n  ");
+    appendString(out, key);
+    out.append(pretty ? ": " : ":");
+    if (value.isText()) {
+      appendString(out, value.text());
+    } else {
+      appendNumber(out, value.number());
+    }
+  }
+  if (pretty && !first) out.push_back('\n');
+  out.push_back('}');
+  return out;
 }
 
 }  // namespace
 
 std::string encodeFlat(const std::map<std::string, Value>& values) {
-  return dump(toJson(values), -1);
+  return encode(values, false);
 }
 
 std::string encodeFlatPretty(const std::map<std::string, Value>& values) {
-  return dump(toJson(values), 2) + "\n";
+  return encode(values, true) + "\n";
 }
 
 bool decodeFlat(const std::string& text, std::map<std::string, Value>& out) {
