@@ -39,8 +39,32 @@ class DemoScene : public scene::Scene {
   int taps_ = 0;
 };
 
+// 200 objects that never stop moving: each transition starts the next when it ends.
+class BenchScene : public scene::Scene {
+ public:
+  void create(const scene::Params&) override {
+    for (int i = 0; i < 200; ++i) {
+      display::Object* o = i % 2 ? static_cast<display::Object*>(display::newRect(view(), 0, 0, 20, 20))
+                                 : display::newText(view(), "moving", 0, 0, "", 10);
+      o->x = (i * 37) % 320;
+      o->y = (i * 53) % 480;
+      bounce(o, i);
+    }
+  }
+
+ private:
+  void bounce(display::Object* o, int i) {
+    double tx = o->x < 160 ? 300 : 20;
+    transition::to(o, {.x = tx, .alpha = o->alpha < 1 ? 1.0 : 0.3, .rotation = o->rotation + 90},
+                   {.time = 400.0 + (i % 7) * 100,
+                    .easing = transition::Easing::InOutQuad,
+                    .onComplete = [this, o, i] { bounce(o, i); }});
+  }
+};
+
 }  // namespace
 
-void registerDemoScene() {
+void registerDemoScenes() {
   scene::registerScene("dev_demo", [] { return std::make_unique<DemoScene>(); });
+  scene::registerScene("dev_bench", [] { return std::make_unique<BenchScene>(); });
 }

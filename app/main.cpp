@@ -8,7 +8,10 @@
 #include "app/demo_scene.h"
 #include "app/options.h"
 #include "app/setup.h"
+#include "core/save_tool.h"
+#include "core/settings.h"
 #include "core/startup.h"
+#include "core/state_lookup.h"
 #include "platform/clock.h"
 #include "platform/engine/backend.h"
 #include "platform/engine/runtime.h"
@@ -33,9 +36,9 @@ std::string freshDocumentsFolder() {
 }
 
 void startContent(const LaunchOptions& o) {
-  if (o.demo) {
-    registerDemoScene();
-    scene::gotoScene("dev_demo");
+  if (!o.demo.empty()) {
+    registerDemoScenes();
+    scene::gotoScene(o.demo == "bench" ? "dev_bench" : "dev_demo");
     tasks::runPending();
     return;
   }
@@ -77,6 +80,8 @@ int runHeadless(const LaunchOptions& o) {
       throw std::runtime_error("clock takes +SECONDS or set STAMP");
     }
   });
+  driver::setStateReader(lookupState);
+  driver::setSavedReader([](const std::string& key) { return std::optional<Value>(settings.get(key)); });
   startContent(o);
   std::string line;
   while (std::getline(std::cin, line)) {
@@ -102,6 +107,8 @@ int main(int argc, char** argv) {
     std::cerr << "ovrelund: " << error << "\n";
     return 1;
   }
+  if (!o.decodeSave.empty()) return decodeSaveFile(o.decodeSave, std::cout, std::cerr);
+  if (!o.encodeSave.empty()) return encodeSaveFile(o.encodeSave, std::cout, std::cerr);
   if (o.headless) return runHeadless(o);
 #ifdef OVRELUND_HAVE_SDL
   return runWindow(o, [&o] { startContent(o); });

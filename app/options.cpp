@@ -6,7 +6,7 @@
 const char* usage() {
   return "usage: ovrelund [--headless | --drive] [--documents DIR] [--platform android|ios] [--seed N]\n"
          "                [--now YYYY-MM-DDTHH:MM:SS] [--offline | --online] [--screen WxH]\n"
-         "                [--config FILE] [--board URL] [--assets DIR]\n"
+         "                [--config FILE] [--board URL] [--assets DIR] [--demo taps|bench]\n"
          "       ovrelund --decode-save FILE | --encode-save FILE [--config FILE] [--platform P]\n";
 }
 
@@ -27,7 +27,11 @@ bool parseOptions(int argc, char** argv, LaunchOptions& o, std::string& error) {
     } else if (a == "--drive") {
       o.drive = true;
     } else if (a == "--demo") {
-      o.demo = true;
+      if (!value(o.demo)) return false;
+      if (o.demo != "taps" && o.demo != "bench") {
+        error = "--demo takes taps or bench";
+        return false;
+      }
     } else if (a == "--offline") {
       o.online = false;
     } else if (a == "--online") {

@@ -7,7 +7,7 @@
 struct LaunchOptions {
   bool headless = false;               // --headless: the driver on the virtual clock, no window
   bool drive = false;                  // --drive: the driver in the window build
-  bool demo = false;                   // --demo: a small engine test scene instead of the game
+  std::string demo;                    // --demo taps or bench: an engine test scene instead of the game
   std::string documents;               // --documents DIR
   std::string platform = "android";    // --platform android|ios
   std::optional<uint64_t> seed;        // --seed N

@@ -7,13 +7,10 @@
 #include "platform/clock.h"
 #include "platform/config.h"
 #include "platform/device.h"
+#include "platform/engine/runtime.h"
 #include "platform/files.h"
 #include "platform/network.h"
 #include "platform/random.h"
-
-namespace engine {
-void setPlatformName(const std::string& name);
-}
 
 namespace {
 

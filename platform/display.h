@@ -161,6 +161,8 @@ class Image : public Object {
 // A sprite sheet: frames laid left to right, top to bottom, each frameWidth x frameHeight.
 class Sprite : public Object {
  public:
+  Sprite();
+  ~Sprite() override;
   Kind kind() const override { return Kind::Sprite; }
   std::string file;
   int frameWidth = 0, frameHeight = 0, frameCount = 1;
@@ -278,6 +280,8 @@ class Capture : public Object {
 // A particle burst from an effect file ("explode.json").
 class Emitter : public Object {
  public:
+  Emitter();
+  ~Emitter() override;
   Kind kind() const override { return Kind::Emitter; }
   std::string file;
   std::string content() const override { return file; }

@@ -3,6 +3,7 @@
 
 #include "platform/engine/backend.h"
 #include "platform/engine/calls.h"
+#include "platform/engine/runtime.h"
 
 namespace device {
 

@@ -21,4 +21,9 @@ display::Object* modalFloor();
 void forgetKeyboardFocus(display::Object* object);
 void setFocus(int touchId, display::Object* object);
 
+// Objects that move by themselves every frame (sprites, particle bursts), kept in a list so the
+// frame loop need not walk the whole tree.
+void addAnimated(display::Object* object);
+void removeAnimated(display::Object* object);
+
 }  // namespace engine::internal

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/display.h"
+#include "platform/engine/internal.h"
 #include "platform/engine/runtime.h"
 #include "platform/motion.h"
 
@@ -246,6 +247,19 @@ void Group::removeAll() {
   children_.clear();
   for (auto& c : doomed) c->parent_ = nullptr;
   doomed.clear();
+}
+
+Sprite::Sprite() {
+  engine::internal::addAnimated(this);
+}
+Sprite::~Sprite() {
+  engine::internal::removeAnimated(this);
+}
+Emitter::Emitter() {
+  engine::internal::addAnimated(this);
+}
+Emitter::~Emitter() {
+  engine::internal::removeAnimated(this);
 }
 
 void Sprite::play() {

@@ -25,17 +25,7 @@ std::map<int, std::function<void(double)>> g_enterFrame;
 std::map<int, display::Object*> g_touchFocus;
 std::map<int, display::Touch> g_touchStart;
 
-void collectEmitters(display::Group& g, std::vector<display::Emitter*>& out,
-                     std::vector<display::Sprite*>& sprites) {
-  for (size_t i = 0; i < g.numChildren(); ++i) {
-    display::Object* c = g.child(i);
-    if (c->kind() == display::Kind::Emitter) out.push_back(static_cast<display::Emitter*>(c));
-    if (c->kind() == display::Kind::Sprite) sprites.push_back(static_cast<display::Sprite*>(c));
-    if (c->kind() == display::Kind::Group || c->kind() == display::Kind::ScrollList) {
-      collectEmitters(static_cast<display::Group&>(*c), out, sprites);
-    }
-  }
-}
+std::vector<display::Object*> g_animated;
 
 size_t countTree(const display::Group& g) {
   size_t n = g.numChildren();
@@ -89,12 +79,16 @@ void runFrame(double nowMs) {
   tasks::runPending();
   internal::fireTimersUntil(nowMs);
   internal::stepTransitions(nowMs);
-  std::vector<display::Emitter*> emitters;
-  std::vector<display::Sprite*> sprites;
-  collectEmitters(display::stage(), emitters, sprites);
-  for (auto* s : sprites) s->advance(dt);
-  for (auto* e : emitters) {
-    if (!e->advance(dt)) e->removeSelf();
+  // A burst that dies is removed, which changes the list: walk a copy, skipping the dead.
+  std::vector<display::Weak<display::Object>> animated(g_animated.begin(), g_animated.end());
+  for (auto& w : animated) {
+    display::Object* o = w.get();
+    if (!o) continue;
+    if (o->kind() == display::Kind::Sprite) {
+      static_cast<display::Sprite*>(o)->advance(dt);
+    } else if (!static_cast<display::Emitter*>(o)->advance(dt)) {
+      o->removeSelf();
+    }
   }
   auto listeners = g_enterFrame;  // a listener may remove itself
   for (auto& [id, fn] : listeners) {
@@ -264,6 +258,16 @@ size_t liveObjects() {
 }
 
 namespace internal {
+void addAnimated(display::Object* object) {
+  g_animated.push_back(object);
+}
+void removeAnimated(display::Object* object) {
+  auto it = std::find(g_animated.begin(), g_animated.end(), object);
+  if (it != g_animated.end()) {
+    *it = g_animated.back();
+    g_animated.pop_back();
+  }
+}
 void setFocus(int id, display::Object* object) {
   if (object) {
     g_touchFocus[id] = object;

@@ -49,4 +49,9 @@ void resetAll();
 // Live display objects in the whole tree (for memory checks).
 size_t liveObjects();
 
+// The device's platform name ("android" or "ios") and a clean device (no back-key listener,
+// busy indicator off, no close asked).
+void setPlatformName(const std::string& name);
+void resetDevice();
+
 }  // namespace engine

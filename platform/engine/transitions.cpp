@@ -1,6 +1,6 @@
 // Transitions: a property set moving to its targets over time, ending exactly on them.
+#include <algorithm>
 #include <cmath>
-#include <map>
 #include <vector>
 
 #include "platform/display.h"
@@ -18,17 +18,30 @@ struct Channel {
 };
 
 struct Tween {
+  uint64_t id = 0;  // 0 once finished or cancelled; swept after each step
   display::Object* object = nullptr;
   Targets targets;
   Options options;
   double start = 0;
   bool begun = false;
   std::vector<Channel> channels;
-  uint64_t order = 0;
 };
 
-std::map<uint64_t, Tween> g_tweens;
+// In start order; a plain vector because every frame walks all of them.
+std::vector<Tween> g_tweens;
 uint64_t g_next = 1;
+
+Tween* findTween(uint64_t id) {
+  for (auto& t : g_tweens) {
+    if (t.id == id) return &t;
+  }
+  return nullptr;
+}
+
+void sweep() {
+  g_tweens.erase(std::remove_if(g_tweens.begin(), g_tweens.end(), [](const Tween& t) { return t.id == 0; }),
+                 g_tweens.end());
+}
 
 void bind(Tween& t) {
   display::Object* o = t.object;
@@ -93,17 +106,16 @@ double ease(Easing e, double t) {
 Handle to(display::Object* object, const Targets& targets, Options options) {
   if (!object) return {};
   Tween t;
+  t.id = g_next++;
   t.object = object;
   t.targets = targets;
   t.options = std::move(options);
   t.start = engine::frameTime();
-  t.order = g_next;
-  Handle h{g_next++};
-  g_tweens[h.id] = std::move(t);
+  Handle h{t.id};
+  bool atOnce = t.options.time <= 0 && t.options.delay <= 0;
+  g_tweens.push_back(std::move(t));
   // A zero-length transition without delay lands at once.
-  if (g_tweens[h.id].options.time <= 0 && g_tweens[h.id].options.delay <= 0) {
-    engine::internal::stepTransitions(engine::frameTime());
-  }
+  if (atOnce) engine::internal::stepTransitions(engine::frameTime());
   return h;
 }
 
@@ -126,22 +138,19 @@ Handle from(display::Object* object, const Targets& starts, Options options) {
 }
 
 void cancel(Handle& handle) {
-  if (handle.id) g_tweens.erase(handle.id);
+  if (Tween* t = handle.id ? findTween(handle.id) : nullptr) t->id = 0;
   handle.id = 0;
 }
 
 void cancelFor(display::Object* object) {
-  for (auto it = g_tweens.begin(); it != g_tweens.end();) {
-    if (it->second.object == object) {
-      it = g_tweens.erase(it);
-    } else {
-      ++it;
-    }
+  for (auto& t : g_tweens) {
+    if (t.object == object) t.id = 0;
   }
 }
 
 size_t activeCount() {
-  return g_tweens.size();
+  return static_cast<size_t>(
+      std::count_if(g_tweens.begin(), g_tweens.end(), [](const Tween& t) { return t.id; }));
 }
 
 }  // namespace transition
@@ -150,13 +159,13 @@ namespace engine::internal {
 
 void stepTransitions(double nowMs) {
   using namespace transition::detail;
-  std::vector<uint64_t> ids;
-  ids.reserve(g_tweens.size());
-  for (auto& [id, t] : g_tweens) ids.push_back(id);
-  for (uint64_t id : ids) {
-    auto it = g_tweens.find(id);
-    if (it == g_tweens.end()) continue;  // cancelled by an earlier completion
-    Tween& t = it->second;
+  static int depth = 0;  // a completion may start a zero-length transition, which steps again
+  ++depth;
+  // Only the transitions that exist now take this step; ones started by completions wait.
+  const size_t n = g_tweens.size();
+  for (size_t i = 0; i < n && i < g_tweens.size(); ++i) {
+    Tween& t = g_tweens[i];
+    if (!t.id) continue;
     double elapsed = nowMs - t.start - t.options.delay;
     if (elapsed < 0) continue;
     if (!t.begun) {
@@ -167,13 +176,14 @@ void stepTransitions(double nowMs) {
     if (u >= 1) {
       for (auto& c : t.channels) *c.field = c.to;
       auto done = std::move(t.options.onComplete);
-      g_tweens.erase(it);
-      if (done) done();
+      t.id = 0;
+      if (done) done();  // may add to g_tweens: t is not used after this
       continue;
     }
     double k = transition::ease(t.options.easing, u);
     for (auto& c : t.channels) *c.field = c.from + (c.to - c.from) * k;
   }
+  if (--depth == 0) sweep();
 }
 
 void resetTransitions() {

@@ -1,6 +1,9 @@
 #include "platform/headless/driver.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
@@ -9,6 +12,7 @@
 #include "platform/engine/calls.h"
 #include "platform/engine/runtime.h"
 #include "platform/log.h"
+#include "platform/motion.h"
 #include "platform/scene.h"
 #include "platform/system.h"
 #include "platform/tasks.h"
@@ -111,6 +115,14 @@ void centre(display::Object* o, double& x, double& y) {
   y = (b.yMin + b.yMax) / 2;
 }
 
+// Resident memory of this process, from /proc (0 where there is none).
+long residentKilobytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  if (!(statm >> pages >> resident)) return 0;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
 // Where each finger is, for press/move/release.
 std::map<int, std::pair<double, double>> g_fingers;
 
@@ -136,7 +148,7 @@ json objectJson(display::Object* o) {
   return j;
 }
 
-std::string run(const std::string& line, json& answer) {
+std::string run(const std::string& line, ordered& answer) {
   std::istringstream in(line);
   std::string cmd;
   in >> cmd;
@@ -295,6 +307,13 @@ std::string run(const std::string& line, json& answer) {
     answer["calls"] = t;
     return "";
   }
+  if (cmd == "stats") {
+    answer["objects"] = engine::liveObjects();
+    answer["timers"] = timers::activeCount();
+    answer["transitions"] = transition::activeCount();
+    answer["rss_kb"] = residentKilobytes();
+    return "";
+  }
   if (cmd == "quit") {
     g_quit = true;
     return "";
@@ -356,7 +375,7 @@ display::Object* find(const std::string& name) {
 }
 
 std::string execute(const std::string& line) {
-  json answer;
+  ordered answer;
   try {
     std::string extra = run(line, answer);
     ordered out = {{"ok", true}};
