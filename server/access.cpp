@@ -1,31 +1,38 @@
 #include "server/access.h"
 
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
 
+#include <cstring>
 #include <stdexcept>
 
 namespace board {
 
-AccessCodes::AccessCodes(std::string_view publicCode, std::string_view privateCode)
-    : public_(digest(publicCode)), private_(digest(privateCode)) {}
-
-AccessCodes::Digest AccessCodes::digest(std::string_view text) {
-  Digest out{};
-  unsigned int size = 0;
-  if (EVP_Digest(text.data(), text.size(), out.data(), &size, EVP_sha256(), nullptr) != 1 ||
-      size != out.size()) {
-    throw std::runtime_error("sha256 unavailable");
+AccessCodes::AccessCodes(std::string_view publicCode, std::string_view privateCode) {
+  if (publicCode.size() > kMaxLength || privateCode.size() > kMaxLength) {
+    throw std::invalid_argument("access codes may be at most 256 characters");
   }
-  return out;
+  public_ = pad(publicCode);
+  private_ = pad(privateCode);
+}
+
+AccessCodes::Code AccessCodes::pad(std::string_view text) {
+  Code c;
+  c.length = text.size();
+  std::memcpy(c.bytes.data(), text.data(), text.size());
+  return c;
+}
+
+bool AccessCodes::same(const Code& a, const Code& b) {
+  // The whole width is always compared; the lengths take part without a branch.
+  int differ = CRYPTO_memcmp(a.bytes.data(), b.bytes.data(), kMaxLength);
+  return (differ | static_cast<int>(a.length ^ b.length)) == 0;
 }
 
 Access AccessCodes::check(std::string_view presented) const {
-  if (presented.empty()) return Access::None;
-  Digest d = digest(presented);
-  // Both comparisons always run.
-  bool isPrivate = CRYPTO_memcmp(d.data(), private_.data(), d.size()) == 0;
-  bool isPublic = CRYPTO_memcmp(d.data(), public_.data(), d.size()) == 0;
+  if (presented.empty() || presented.size() > kMaxLength) return Access::None;
+  Code given = pad(presented);
+  bool isPrivate = same(given, private_);
+  bool isPublic = same(given, public_);
   if (isPrivate) return Access::Write;
   if (isPublic) return Access::Read;
   return Access::None;

@@ -277,14 +277,13 @@ bool BoardServer::admit(const httplib::Request& req, httplib::Response& res, Acc
 void BoardServer::handleList(const httplib::Request&, httplib::Response& res) {
   auto now = std::chrono::steady_clock::now();
   unsigned long long generation;
+  std::shared_ptr<const std::string> cached;
   {
     std::lock_guard lock(listingMutex_);
-    if (listing_ && now - listingAt_ < options_.listingCache) {
-      answer(res, 200, *listing_);
-      return;
-    }
+    if (listing_ && now - listingAt_ < options_.listingCache) cached = listing_;
     generation = generation_;
   }
+  if (cached) return answer(res, 200, *cached);
   std::vector<Entry> entries;
   try {
     entries = store_->list(leaderboard::rules::kMaxEntries);

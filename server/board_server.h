@@ -25,7 +25,7 @@ struct Options {
   int port = 0;                   // 0: any free port (see BoardServer::port)
   std::string certFile, keyFile;  // both given: HTTPS; neither: plain HTTP, loopback only
   std::string publicCode, privateCode;
-  std::size_t workers = 64;   // threads serving connections
+  std::size_t workers = 256;  // threads serving connections, each one connection at a time
   std::size_t queue = 1024;   // accepted connections waiting for a worker
   double ratePerSecond = 20;  // requests per client address; 0 turns the limit off
   double rateBurst = 100;

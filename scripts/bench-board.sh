@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# Load figures for the leaderboard service, on loopback only:
+#   scripts/bench-board.sh BUILD_DIR
+# - listings per second and p99 latency for a 100-entry board at 50 connections, beside nginx
+#   serving the same bytes as a static file (target: at least half of nginx's rate);
+# - adds per second on SQLite and on Redis;
+# - 30 s of listings at 200 connections with no failed request.
+# Needs wrk, nginx and redis-server (scripts/packages/board.txt; `make deps`). About 90 s.
+# BENCH_SECONDS changes the length of the shorter runs (10).
+set -euo pipefail
+build=${1:?usage: scripts/bench-board.sh BUILD_DIR}
+here=$(cd "$(dirname "$0")/.." && pwd)
+bin="$build/bin/ovrelund-board"
+secs=${BENCH_SECONDS:-10}
+[ -x "$bin" ] || { echo "No $bin: build first" >&2; exit 1; }
+nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
+for tool in wrk redis-server curl openssl; do
+  command -v "$tool" >/dev/null || { echo "bench-board: $tool is missing (make deps)" >&2; exit 1; }
+done
+[ -x "$nginx_bin" ] || { echo "bench-board: nginx is missing (make deps)" >&2; exit 1; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/ovrelund-bench-board.XXXXXX")
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
+wait_port() {
+  for _ in $(seq 1 500); do
+    (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null && return 0
+    sleep 0.02
+  done
+  echo "bench-board: nothing listens on $1" >&2
+  exit 1
+}
+
+export OVRELUND_BOARD_PUBLIC_CODE=$(openssl rand -hex 16)
+export OVRELUND_BOARD_PRIVATE_CODE=$(openssl rand -hex 16)
+
+start_board() {  # PORT DB
+  "$bin" --listen "127.0.0.1:$1" --db "$2" --rate 0 >/dev/null 2>"$work/board-$1.log" &
+  pids+=($!)
+  wait_port "$1"
+}
+
+# wrk's summary, reduced to: requests/s, p99 in ms, failed requests.
+run_wrk() {  # CONNECTIONS SECONDS SCRIPT URL
+  local out
+  out=$(wrk -t4 -c"$1" -d"$2"s --timeout 2s --latency -s "$3" "$4")
+  echo "$out" >> "$work/wrk.log"
+  echo "$out" | awk '
+    /Requests\/sec:/ { rps = $2 }
+    /^ +99%/ { v = $2; if (v ~ /us$/) { sub(/us$/, "", v); p99 = v / 1000 } else if (v ~ /ms$/) { sub(/ms$/, "", v); p99 = v } else if (v ~ /s$/) { sub(/s$/, "", v); p99 = v * 1000 } }
+    /Non-2xx or 3xx responses:/ { failed += $5 }
+    /Socket errors:/ { gsub(",", ""); failed += $4 + $6 + $8 + $10 }
+    END { printf "%.0f %.2f %d\n", rps, p99, failed }'
+}
+
+sqlite_port=$(free_port)
+start_board "$sqlite_port" "sqlite:$work/board.db"
+board="http://127.0.0.1:$sqlite_port/v1/entries"
+for i in $(seq 1 100); do
+  printf '{"name":"Bench+App+%dQVQV8aXXXXBench+Co","score":%d}' "$i" $((i * 37 % 1000)) |
+    curl -sf -o /dev/null -H "X-Board-Code: $OVRELUND_BOARD_PRIVATE_CODE" -H 'Content-Type: application/json' \
+      --data-binary @- "$board"
+done
+
+mkdir -p "$work/www" "$work/tmp"
+# nginx started as root serves files as an unprivileged user.
+chmod 755 "$work" "$work/www"
+curl -sf -H "X-Board-Code: $OVRELUND_BOARD_PUBLIC_CODE" "$board" > "$work/www/entries.json"
+entries=$(grep -o '"name"' "$work/www/entries.json" | wc -l)
+nginx_port=$(free_port)
+sed -e "s|@DIR@|$work|g" -e "s|@PORT@|$nginx_port|g" "$here/bench/board/nginx.conf.in" > "$work/nginx.conf"
+"$nginx_bin" -c "$work/nginx.conf" -p "$work" &
+pids+=($!)
+wait_port "$nginx_port"
+cmp -s "$work/www/entries.json" <(curl -sf "http://127.0.0.1:$nginx_port/v1/entries") ||
+  { echo "bench-board: nginx does not serve the same bytes" >&2; exit 1; }
+
+redis_port=$(free_port)
+redis-server --bind 127.0.0.1 --port "$redis_port" --dir "$work" --save '' --appendonly no \
+  --daemonize no --loglevel warning >/dev/null &
+pids+=($!)
+wait_port "$redis_port"
+redis_board_port=$(free_port)
+start_board "$redis_board_port" "redis://127.0.0.1:$redis_port"
+
+echo "Listing of $entries entries, $(wc -c < "$work/www/entries.json") bytes; runs of ${secs}s unless noted." >&2
+read -r board_rps board_p99 board_fail < <(BOARD_CODE=$OVRELUND_BOARD_PUBLIC_CODE run_wrk 50 "$secs" "$here/bench/board/read.lua" "$board")
+read -r nginx_rps nginx_p99 nginx_fail < <(BOARD_CODE=$OVRELUND_BOARD_PUBLIC_CODE run_wrk 50 "$secs" "$here/bench/board/read.lua" "http://127.0.0.1:$nginx_port/v1/entries")
+read -r sqlite_add_rps sqlite_add_p99 sqlite_add_fail < <(BOARD_CODE=$OVRELUND_BOARD_PRIVATE_CODE run_wrk 50 "$secs" "$here/bench/board/add.lua" "$board")
+read -r redis_add_rps redis_add_p99 redis_add_fail < <(BOARD_CODE=$OVRELUND_BOARD_PRIVATE_CODE run_wrk 50 "$secs" "$here/bench/board/add.lua" "http://127.0.0.1:$redis_board_port/v1/entries")
+read -r soak_rps soak_p99 soak_fail < <(BOARD_CODE=$OVRELUND_BOARD_PUBLIC_CODE run_wrk 200 30 "$here/bench/board/read.lua" "$board")
+
+ratio=$(awk -v a="$board_rps" -v b="$nginx_rps" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
+printf '\n%-34s %12s %10s %8s\n' "run" "requests/s" "p99 ms" "failed"
+printf '%-34s %12s %10s %8s\n' "list, board (SQLite), 50 conn" "$board_rps" "$board_p99" "$board_fail"
+printf '%-34s %12s %10s %8s\n' "list, nginx static file, 50 conn" "$nginx_rps" "$nginx_p99" "$nginx_fail"
+printf '%-34s %12s %10s %8s\n' "add, SQLite, 50 conn" "$sqlite_add_rps" "$sqlite_add_p99" "$sqlite_add_fail"
+printf '%-34s %12s %10s %8s\n' "add, Redis, 50 conn" "$redis_add_rps" "$redis_add_p99" "$redis_add_fail"
+printf '%-34s %12s %10s %8s\n' "list, board, 200 conn, 30 s" "$soak_rps" "$soak_p99" "$soak_fail"
+echo
+verdict=0
+if awk -v r="$ratio" 'BEGIN { exit !(r >= 0.5) }'; then
+  echo "board/nginx listing rate: $ratio (target >= 0.5): met"
+else
+  echo "board/nginx listing rate: $ratio (target >= 0.5): NOT met"
+  verdict=1
+fi
+total_fail=$((board_fail + sqlite_add_fail + redis_add_fail + soak_fail))
+if [ "$soak_fail" -eq 0 ] && [ "$total_fail" -eq 0 ]; then
+  echo "failed requests: none"
+else
+  echo "failed requests: $total_fail (the 200-connection run: $soak_fail)"
+  verdict=1
+fi
+exit $verdict

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Starts a local leaderboard service on loopback for playing and testing against it:
+#   scripts/board.sh BUILD_DIR        (make board)
+# Its data lives in BUILD_DIR/board/. The access codes come from OVRELUND_BOARD_PUBLIC_CODE and
+# OVRELUND_BOARD_PRIVATE_CODE; when unset, a pair is made once for this folder and kept in
+# BUILD_DIR/board/codes.env (readable by you only). BOARD_PORT picks the port (default 8765);
+# BOARD_CERT and BOARD_KEY serve HTTPS instead of plain HTTP.
+set -euo pipefail
+build=${1:?usage: scripts/board.sh BUILD_DIR}
+bin="$build/bin/ovrelund-board"
+[ -x "$bin" ] || { echo "No $bin: build first (make build)" >&2; exit 1; }
+data="$build/board"
+mkdir -p "$data"
+port=${BOARD_PORT:-8765}
+
+codes="$data/codes.env"
+if [ -z "${OVRELUND_BOARD_PUBLIC_CODE:-}" ] || [ -z "${OVRELUND_BOARD_PRIVATE_CODE:-}" ]; then
+  if [ ! -f "$codes" ]; then
+    (
+      umask 077
+      printf 'OVRELUND_BOARD_PUBLIC_CODE=%s\nOVRELUND_BOARD_PRIVATE_CODE=%s\n' \
+        "$(openssl rand -hex 16)" "$(openssl rand -hex 16)" > "$codes"
+    )
+  fi
+  set -a
+  # shellcheck source=/dev/null
+  . "$codes"
+  set +a
+  echo "Access codes: $codes"
+fi
+
+args=(--listen "127.0.0.1:$port" --db "sqlite:$data/board.db")
+scheme=http
+if [ -n "${BOARD_CERT:-}" ] || [ -n "${BOARD_KEY:-}" ]; then
+  args+=(--cert "${BOARD_CERT:?BOARD_CERT too}" --key "${BOARD_KEY:?BOARD_KEY too}")
+  scheme=https
+fi
+echo "Board data: $data/board.db"
+echo "Point the game at it: $build/bin/ovrelund --board $scheme://127.0.0.1:$port (with the codes above in its environment)"
+echo "Stop it with Ctrl-C."
+exec "$bin" "${args[@]}"
