@@ -80,7 +80,7 @@ bool isRegistered(const std::string& name);
 struct Options {
   Effect effect = Effect::None;
   double time = 0;
-  Params params;
+  Params params{};
 };
 
 void gotoScene(const std::string& name, Options options = {});
