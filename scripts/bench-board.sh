@@ -5,7 +5,7 @@
 #   serving the same bytes as a static file (target: at least half of nginx's rate);
 # - adds per second on SQLite and on Redis;
 # - 30 s of listings at 200 connections with no failed request.
-# Needs wrk, nginx and redis-server (scripts/packages/board.txt; `make deps`). About 90 s.
+# Needs wrk, nginx and redis-server (scripts/packages/board.txt; `make deps`). About 100 s.
 # BENCH_SECONDS changes the length of the shorter runs (10).
 set -euo pipefail
 build=${1:?usage: scripts/bench-board.sh BUILD_DIR}
@@ -41,8 +41,24 @@ wait_port() {
 export OVRELUND_BOARD_PUBLIC_CODE=$(openssl rand -hex 16)
 export OVRELUND_BOARD_PRIVATE_CODE=$(openssl rand -hex 16)
 
+# The load generator and the servers get separate cores, the same ones for nginx and the board,
+# so neither side of the comparison steals from the other.
+cores=$(nproc)
+# nginx needs a strong load generator to show its rate, hence half the cores for the load.
+load_cores=$(( cores / 2 > 2 ? cores / 2 : 2 ))
+if [ "$cores" -ge 4 ] && command -v taskset >/dev/null; then
+  on_load=(taskset -c "0-$((load_cores - 1))")
+  on_servers=(taskset -c "$load_cores-$((cores - 1))")
+  server_cores=$((cores - load_cores))
+else
+  on_load=()
+  on_servers=()
+  server_cores=$cores
+  load_cores=4
+fi
+
 start_board() {  # PORT DB
-  "$bin" --listen "127.0.0.1:$1" --db "$2" --rate 0 >/dev/null 2>"$work/board-$1.log" &
+  "${on_servers[@]}" "$bin" --listen "127.0.0.1:$1" --db "$2" --rate 0 >/dev/null 2>"$work/board-$1.log" &
   pids+=($!)
   wait_port "$1"
 }
@@ -50,7 +66,7 @@ start_board() {  # PORT DB
 # wrk's summary, reduced to: requests/s, p99 in ms, failed requests.
 run_wrk() {  # CONNECTIONS SECONDS SCRIPT URL
   local out
-  out=$(wrk -t4 -c"$1" -d"$2"s --timeout 2s --latency -s "$3" "$4")
+  out=$("${on_load[@]}" wrk -t"$load_cores" -c"$1" -d"$2"s --timeout 2s --latency -s "$3" "$4")
   echo "$out" >> "$work/wrk.log"
   echo "$out" | awk '
     /Requests\/sec:/ { rps = $2 }
@@ -75,8 +91,9 @@ chmod 755 "$work" "$work/www"
 curl -sf -H "X-Board-Code: $OVRELUND_BOARD_PUBLIC_CODE" "$board" > "$work/www/entries.json"
 entries=$(grep -o '"name"' "$work/www/entries.json" | wc -l)
 nginx_port=$(free_port)
-sed -e "s|@DIR@|$work|g" -e "s|@PORT@|$nginx_port|g" "$here/bench/board/nginx.conf.in" > "$work/nginx.conf"
-"$nginx_bin" -c "$work/nginx.conf" -p "$work" &
+sed -e "s|@DIR@|$work|g" -e "s|@PORT@|$nginx_port|g" -e "s|@WORKERS@|$server_cores|g" \
+  "$here/bench/board/nginx.conf.in" > "$work/nginx.conf"
+"${on_servers[@]}" "$nginx_bin" -c "$work/nginx.conf" -p "$work" &
 pids+=($!)
 wait_port "$nginx_port"
 cmp -s "$work/www/entries.json" <(curl -sf "http://127.0.0.1:$nginx_port/v1/entries") ||
@@ -89,11 +106,24 @@ pids+=($!)
 wait_port "$redis_port"
 redis_board_port=$(free_port)
 start_board "$redis_board_port" "redis://127.0.0.1:$redis_port"
+# Adds go to boards of their own, so the listing runs keep their 100 entries.
+add_port=$(free_port)
+start_board "$add_port" "sqlite:$work/adds.db"
 
-echo "Listing of $entries entries, $(wc -c < "$work/www/entries.json") bytes; runs of ${secs}s unless noted." >&2
-read -r board_rps board_p99 board_fail < <(BOARD_CODE=$OVRELUND_BOARD_PUBLIC_CODE run_wrk 50 "$secs" "$here/bench/board/read.lua" "$board")
-read -r nginx_rps nginx_p99 nginx_fail < <(BOARD_CODE=$OVRELUND_BOARD_PUBLIC_CODE run_wrk 50 "$secs" "$here/bench/board/read.lua" "http://127.0.0.1:$nginx_port/v1/entries")
-read -r sqlite_add_rps sqlite_add_p99 sqlite_add_fail < <(BOARD_CODE=$OVRELUND_BOARD_PRIVATE_CODE run_wrk 50 "$secs" "$here/bench/board/add.lua" "$board")
+echo "Listing of $entries entries, $(wc -c < "$work/www/entries.json") bytes; runs of ${secs}s unless noted;" \
+  "load on ${load_cores} cores, servers on ${server_cores}." >&2
+# Board and nginx take turns, twice; each keeps its better round, which evens out other work
+# on the machine.
+board_rps=0 nginx_rps=0 board_fail=0 nginx_fail=0
+for round in 1 2; do
+  read -r rps p99 fail < <(BOARD_CODE=$OVRELUND_BOARD_PUBLIC_CODE run_wrk 50 "$secs" "$here/bench/board/read.lua" "$board")
+  board_fail=$((board_fail + fail))
+  if [ "$rps" -gt "$board_rps" ]; then board_rps=$rps board_p99=$p99; fi
+  read -r rps p99 fail < <(BOARD_CODE=$OVRELUND_BOARD_PUBLIC_CODE run_wrk 50 "$secs" "$here/bench/board/read.lua" "http://127.0.0.1:$nginx_port/v1/entries")
+  nginx_fail=$((nginx_fail + fail))
+  if [ "$rps" -gt "$nginx_rps" ]; then nginx_rps=$rps nginx_p99=$p99; fi
+done
+read -r sqlite_add_rps sqlite_add_p99 sqlite_add_fail < <(BOARD_CODE=$OVRELUND_BOARD_PRIVATE_CODE run_wrk 50 "$secs" "$here/bench/board/add.lua" "http://127.0.0.1:$add_port/v1/entries")
 read -r redis_add_rps redis_add_p99 redis_add_fail < <(BOARD_CODE=$OVRELUND_BOARD_PRIVATE_CODE run_wrk 50 "$secs" "$here/bench/board/add.lua" "http://127.0.0.1:$redis_board_port/v1/entries")
 read -r soak_rps soak_p99 soak_fail < <(BOARD_CODE=$OVRELUND_BOARD_PUBLIC_CODE run_wrk 200 30 "$here/bench/board/read.lua" "$board")
 
@@ -112,7 +142,7 @@ else
   echo "board/nginx listing rate: $ratio (target >= 0.5): NOT met"
   verdict=1
 fi
-total_fail=$((board_fail + sqlite_add_fail + redis_add_fail + soak_fail))
+total_fail=$((board_fail + nginx_fail + sqlite_add_fail + redis_add_fail + soak_fail))
 if [ "$soak_fail" -eq 0 ] && [ "$total_fail" -eq 0 ]; then
   echo "failed requests: none"
 else

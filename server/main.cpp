@@ -65,6 +65,14 @@ int main(int argc, char** argv) {
       return argv[++i];
     };
     double n = 0;
+    auto number = [&](double low, double high) {
+      const char* text = value();
+      if (!parseNumber(text, low, high, n)) {
+        std::fprintf(stderr, "ovrelund-board: %s takes a number from %g to %g\n", arg.c_str(), low, high);
+        std::exit(2);
+      }
+      return n;
+    };
     if (arg == "--listen") {
       if (!splitHostPort(value(), options.host, options.port)) {
         std::fprintf(stderr, "ovrelund-board: --listen takes HOST:PORT\n");
@@ -77,14 +85,14 @@ int main(int argc, char** argv) {
       options.certFile = value();
     } else if (arg == "--key") {
       options.keyFile = value();
-    } else if (arg == "--workers" && parseNumber(value(), 1, 4096, n)) {
-      options.workers = static_cast<std::size_t>(n);
-    } else if (arg == "--rate" && parseNumber(value(), 0, 1e9, n)) {
-      options.ratePerSecond = n;
-    } else if (arg == "--burst" && parseNumber(value(), 1, 1e9, n)) {
-      options.rateBurst = n;
-    } else if (arg == "--cache-ms" && parseNumber(value(), 0, 3.6e6, n)) {
-      options.listingCache = std::chrono::milliseconds(static_cast<long long>(n));
+    } else if (arg == "--workers") {
+      options.workers = static_cast<std::size_t>(number(1, 4096));
+    } else if (arg == "--rate") {
+      options.ratePerSecond = number(0, 1e9);
+    } else if (arg == "--burst") {
+      options.rateBurst = number(1, 1e9);
+    } else if (arg == "--cache-ms") {
+      options.listingCache = std::chrono::milliseconds(static_cast<long long>(number(0, 3.6e6)));
     } else if (arg == "--help" || arg == "-h") {
       usage();
       return 0;
