@@ -3,7 +3,21 @@
 #include "core/screens.h"
 
 // Screen headers (one include per screen module, in any order).
+#include "dashboard/m_menu.h"
+#include "dashboard/ov_confirmdelete.h"
+#include "dashboard/ov_mktgcampaign.h"
+#include "dashboard/ov_ovrelund.h"
+#include "dashboard/ov_upgradeappshop.h"
+#include "frontend/ov_tutorial.h"
+#include "progression/ov_levelup.h"
 
 void registerScreens() {
   // One call per screen module.
+  registerMenu();
+  registerConfirmDelete();
+  registerUpgradeAppShop();
+  registerCampaignOverlay();
+  registerOvrelundOverlay();
+  registerLevelUpOverlay();
+  registerTutorialOverlay();
 }

@@ -1,0 +1,317 @@
+#include "dashboard/m_menu.h"
+
+#include "core/levels.h"
+#include "core/settings.h"
+#include "core/state.h"
+#include "core/ui.h"
+#include "dashboard/app_icon.h"
+#include "dashboard/remove_app.h"
+#include "frontend/keyhandler.h"
+#include "frontend/tutorial.h"
+#include "platform/device.h"
+#include "platform/gamenetwork.h"
+#include "platform/random.h"
+#include "progression/xp_award.h"
+
+void MenuScene::create(const scene::Params&) {
+  // 1. Fresh screen state; the award and energy flags never carry over from another screen.
+  deleteState_ = 0;
+  offlinePending_ = offlineDue_ = leaving_ = false;
+  offlineTotal_ = 0;
+  top_ = {};
+  addingxp = false;
+  animatingobject = false;
+
+  // 2. Background and the shared bars.
+  double w = display::contentWidth(), h = display::contentHeight();
+  if (display::Image* bg = display::newImageRect(view(), "art/bg_main.png", w, h)) {
+    bg->x = w / 2;
+    bg->y = h / 2;
+  }
+  bars_ = ui::buildMainBars(view(), ui::Tab::Apps,
+                            {.onTab =
+                                 [this](ui::Tab tab) {
+                                   if (!mayAct()) return;
+                                   leaveFor(tab == ui::Tab::Charts ? "m_charts" : "m_shop", {});
+                                 },
+                             .onHeader =
+                                 [this] {
+                                   if (!mayAct()) return;
+                                   ui::logItem("Go to Title Screen");
+                                   leaveFor("m_title",
+                                            {.effect = scene::Effect::FromLeft, .time = 200, .params = {}});
+                                 },
+                             .onLevel = [this] { toggleGraph(); }});
+  display::Group* fx = display::newGroup(view());
+  fx->id = "effects";
+  effects_ = fx;
+
+  // 3. The time away.
+  runCollectOffline();
+
+  // 4. The stats panel shows from the first day with sales on.
+  bool sales = player.daysales.has(1) && player.daysales[1] > 0;
+  player.togglegraph = sales;
+  if (sales && player.tutorial7 == 0) {
+    after(1000, [] {
+      player.tutorial7 = 1;
+      settings.set("player.tutorial7", 1);
+      scene::showOverlay(
+          "ov_tutorial",
+          {.effect = scene::Effect::ZoomFade, .time = 200, .params = scene::Params().set("whichpart", 14)});
+    });
+  }
+
+  // 5.
+  buildAppList();
+
+  // 6. Back from finishing an app: the completion overlay.
+  if (player.appcomplete) {
+    ovID = 3;
+    player.appcomplete = false;
+    after(500, [this] {
+      ui::captureBackdrop(view());
+      scene::showOverlay("ov_appcomplete", {.effect = scene::Effect::ZoomFade, .time = 200, .params = {}});
+    });
+  }
+
+  // 7. The screen's own tick, in the global the back key and the other main screens share.
+  timers::cancel(timerMenu);
+  timerMenu = every(1000, [this] { menuTick(); });
+
+  // 8.
+  if (whichPlatform == Platform::android) {
+    player.login = gamenetwork::isConnected() ? 1 : 0;
+    settings.set("player.login", player.login);
+  }
+
+  // 9. The coding room plays its own track.
+  if (player.fromgame) {
+    player.fromgame = false;
+    if (music == 1) ui::playMusic("mus_main");
+  }
+
+  // 10.
+  if (player.tutorial == 0 || player.tutorial == 3) startTutorialStep(500);
+
+  // 11. All ten stars: the one-time congratulation.
+  int won = 0;
+  for (int n = 1; n <= 10; ++n)
+    won += player.starsunlocked.has(n) && player.starsunlocked[static_cast<std::size_t>(n)] == 1;
+  if (won == 10 && player.showovrelund == 0) {
+    player.showovrelund = 1;
+    settings.set("player.showovrelund", 1);
+    after(500, [this] {
+      ui::captureBackdrop(view());
+      scene::showOverlay("ov_ovrelund", {.effect = scene::Effect::ZoomFade, .time = 200, .params = {}});
+    });
+  }
+}
+
+// Until the back-key module is linked in, the dashboard simply does not listen.
+[[gnu::weak]] void installKeyHandler();
+[[gnu::weak]] void removeKeyHandler();
+
+void MenuScene::show(scene::Phase phase) {
+  if (phase == scene::Phase::Did && installKeyHandler) installKeyHandler();
+}
+
+void MenuScene::hide(scene::Phase phase) {
+  if (phase == scene::Phase::Will && removeKeyHandler) removeKeyHandler();
+}
+
+void MenuScene::destroy() {
+  // The scene's timers die with it; the global handle must not name a dead timer.
+  if (timerMenu && !timers::isActive(timerMenu)) timerMenu = {};
+  if (deleteState_ == 1) device::setBusyIndicator(false);
+}
+
+bool MenuScene::mayAct() const {
+  return !addingxp && !animatingobject && !offlinePending_;
+}
+
+void MenuScene::leaveFor(const std::string& name, scene::Options options) {
+  timers::cancel(timerMenu);
+  scene::gotoScene(name, std::move(options));
+}
+
+void MenuScene::menuTick() {
+  if (player.tutorialactive) return;
+  // 1. What the sales tick sold since the last tick.
+  if (player.sold) {
+    refreshStats();
+    for (int i = 1; i <= player.numapps; ++i) {
+      App& app = player.apps[static_cast<std::size_t>(i)];
+      if (!app.complete() || !app.solditem) continue;
+      app.solditem = false;
+      refreshRow(i);
+      dropIcon(i);
+    }
+    bars_.refreshMoney();
+    player.sold = false;
+    ui::playSfx("sfx_coin");
+  }
+  // 2.
+  runCollectOffline();
+  // 3.
+  if (offlineDue_) {
+    offlineDue_ = false;
+    ovID = 2;
+    after(500, [this] { showOfflineNotice(); });
+  }
+  // 4.
+  if (player.tutorial == 5) startTutorialStep(1000);
+}
+
+void MenuScene::runCollectOffline() {
+  // The economy's collection credits the time away and fills the notice's figures.
+  // (wired to economy/offline.h when it lands)
+}
+
+void MenuScene::showOfflineNotice() {
+  ui::captureBackdrop(view());
+  scene::Params p;
+  p.set("overallrev", static_cast<double>(offlineTotal_));
+  for (int k = 1; k <= 3; ++k) {
+    const TopPlace& t = top_[static_cast<std::size_t>(k - 1)];
+    p.set("totalrev" + std::to_string(k), static_cast<double>(t.revenue));
+    p.set("appiconID" + std::to_string(k), t.app);
+  }
+  scene::showOverlay("ov_earnoffline", {.effect = scene::Effect::ZoomFade, .time = 200, .params = p});
+  offlinePending_ = false;
+}
+
+void MenuScene::startTutorialStep(double delayMs) {
+  player.tutorialactive = true;
+  after(delayMs, [this] { nextTutorial([this] { refreshStats(); }); });
+}
+
+void MenuScene::toggleGraph() {
+  if (!player.daysales.has(1) || player.daysales[1] <= 0) return;
+  player.togglegraph = !player.togglegraph;
+  buildAppList();
+}
+
+void MenuScene::onStarTouched(int n) {
+  if (display::Image* star = stats_.outer[static_cast<std::size_t>(n - 1)].get()) {
+    if (display::Group* g = stats_.group.get()) burstAt(g, star->x, star->y);
+  }
+  scene::showOverlay(
+      "ov_tutorial",
+      {.effect = scene::Effect::ZoomFade, .time = 200, .params = scene::Params().set("whichpart", 14 + n)});
+}
+
+display::Emitter* MenuScene::burstAt(display::Group* parent, double x, double y) {
+  // On this screen every burst also ends the energy animation's hold.
+  animatingobject = false;
+  return ui::burst(parent, x, y);
+}
+
+void MenuScene::dropIcon(int i) {
+  display::Group* fx = effects_.get();
+  if (!fx) return;
+  const App& app = player.apps[static_cast<std::size_t>(i)];
+  display::Image* icon = newAppIcon(fx, app.appicon, 60);
+  if (!icon) return;
+  double w = display::contentWidth(), h = display::contentHeight();
+  icon->id = "falling_icon";
+  icon->xScale = icon->yScale = 0.4;
+  icon->x = rnd::between(1, static_cast<int>(w));
+  icon->y = -20;
+  display::Weak<display::Image> me(icon);
+  transition::to(icon, {.y = h + 20, .rotation = 360.0},
+                 {.time = static_cast<double>(rnd::between(2500, 3000)), .onComplete = [me] {
+                    if (display::Image* gone = me.get()) gone->removeSelf();
+                  }});
+}
+
+// Overlay hooks.
+
+void MenuScene::deleteApp() {
+  deleteState_ = 1;
+  device::setBusyIndicator(true);
+}
+
+void MenuScene::deleteCancelled() {
+  deleteState_ = 2;
+}
+
+void MenuScene::refreshApp() {
+  refreshRow(player.curappID);
+}
+
+void MenuScene::earnXP() {
+  XpAwardEdges edges;
+  edges.firstStepDelay = 300;
+  edges.onStar = [this](int) { refreshStats(); };
+  edges.onFinished = [this](bool leveledUp) {
+    if (leveledUp) {
+      after(500, [this] { showLevelUp(); });
+    } else if (!newapp.update) {
+      after(500, [this] { showAppLaunch(); });
+    } else {
+      player.appcomplete = false;
+    }
+  };
+  startXpAward(this, effects_.get() ? effects_.get() : view(), &bars_, std::move(edges));
+}
+
+void MenuScene::showDay1() {
+  if (!newapp.update) after(500, [this] { showAppLaunch(); });
+}
+
+void MenuScene::showLevelUp() {
+  ovID = 4;
+  ui::captureBackdrop(view());
+  Unlocks u = unlockItems(player.level);
+  scene::showOverlay("ov_levelup", {.effect = scene::Effect::ZoomFade,
+                                    .time = 300,
+                                    .params = scene::Params()
+                                                  .set("newcat", u.newcat)
+                                                  .set("newfeatures", u.newfeatures)
+                                                  .set("newitems", u.newitems)
+                                                  .set("newprices", u.newprices)
+                                                  .set("source", 1)});
+}
+
+void MenuScene::showAppLaunch() {
+  ovID = 5;
+  ui::captureBackdrop(view());
+  scene::showOverlay("ov_applaunch", {.effect = scene::Effect::ZoomFade, .time = 200, .params = {}});
+}
+
+// Deletion.
+
+void MenuScene::startDelete(int i) {
+  if (!player.apps.has(i) || !player.apps[static_cast<std::size_t>(i)].complete()) return;
+  ui::vibrateOnce();
+  deleteState_ = 0;
+  ovID = 1;
+  player.apptodelete = i;
+  timers::cancel(deletePoll_);
+  deletePoll_ = every(100, [this] { pollDelete(); });
+  ui::captureBackdrop(view());
+  scene::showOverlay(
+      "ov_confirmdelete",
+      {.effect = scene::Effect::ZoomFade,
+       .time = 200,
+       .params =
+           scene::Params().set("appID", i).set("appIcon", player.apps[static_cast<std::size_t>(i)].appicon)});
+}
+
+void MenuScene::pollDelete() {
+  if (deleteState_ == 1) {
+    removeApp(player.apptodelete);
+    buildAppList();
+    timers::cancel(deletePoll_);
+    device::setBusyIndicator(false);
+    deleteState_ = 0;
+  } else if (deleteState_ == 2) {
+    timers::cancel(deletePoll_);
+    deleteState_ = 0;
+  }
+}
+
+void registerMenu() {
+  scene::registerScene("m_menu", [] { return std::make_unique<MenuScene>(); });
+}

@@ -1,0 +1,33 @@
+#pragma once
+// ov_levelup: what a new level brought, one page per kind unlocked (category, features, store
+// upgrades, prices, always in that order). Parameters `newcat`, `newfeatures`, `newitems`,
+// `newprices` (0 or 1) and `source` (1 the dashboard, 2 the shop). Once hidden it sets ovID to
+// 0 and, from the dashboard, calls showDay1 on it.
+#include <array>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/scene.h"
+
+class LevelUpOverlay : public scene::Scene {
+ public:
+  void create(const scene::Params& params) override;
+  void hide(scene::Phase phase) override;
+
+ private:
+  void firstReveal();
+  void reveal(int kind, bool slideTitleAfter);
+  void okReleased();
+
+  int source_ = 1;
+  std::vector<int> pages_;  // kinds 0..3 with a flag of 1, in order
+  int page_ = 1;            // the page shown, counted from 1
+  bool closing_ = false;
+  display::Weak<display::Text> title_, hint_;
+  display::Weak<display::Image> pop_;
+  std::array<display::Weak<display::Image>, 4> icons_;
+  display::Weak<display::Image> smile_;
+  double titleX_ = 0, hintX_ = 0;
+};
+
+void registerLevelUpOverlay();
