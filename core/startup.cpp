@@ -1,8 +1,103 @@
-// The main start-up routine. Until the start-up sequence lands this only says so.
+// The main start-up routine: the game state, the listeners and the platform services, in the
+// order the later steps rely on, then the loading screen.
 #include "core/startup.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "charts/leaderboard_logic.h"
+#include "core/catalogue.h"
+#include "core/load_data.h"
+#include "core/screens.h"
+#include "core/settings.h"
+#include "core/state.h"
+#include "core/ui.h"
+#include "economy/lifecycle.h"
+#include "platform/ads.h"
+#include "platform/analytics.h"
+#include "platform/config.h"
+#include "platform/device.h"
+#include "platform/display.h"
+#include "platform/leaderboard.h"
 #include "platform/log.h"
+#include "platform/network.h"
+#include "platform/scene.h"
+#include "platform/system.h"
+#include "platform/tasks.h"
+
+namespace {
+
+// The probe gives up after a short while: a phone without a route would otherwise sit on the
+// start-up for as long as the system's own connect time-out.
+constexpr double kDefaultProbeMs = 2000;
+
+bool testNetworkConnection() {
+  const std::string host = config::text("reachability.host", "");
+  if (host.empty()) return false;
+  const int port = static_cast<int>(config::number("reachability.port", 80));
+  const double timeoutMs = config::number("reachability.timeoutMs", kDefaultProbeMs);
+  return network::canConnect(host, port, std::max(timeoutMs, 0.0) / 1000.0);
+}
+
+leaderboard::Config boardSettings() {
+  leaderboard::Config c;
+  c.address = config::text("board.address", "");
+  c.publicCode = config::text("board.publicCode", "");
+  c.privateCode = config::text("board.privateCode", "");
+  c.secure = config::number("board.secure", 1) != 0;
+  c.caFile = config::text("board.caFile", "");
+  return c;
+}
+
+StartOptions startOptions() {
+  StartOptions o;
+  o.platform = device::platformName() == "ios" ? Platform::ios : Platform::android;
+  o.screenHeightPixels = static_cast<int>(std::lround(display::contentHeight() * display::contentScale()));
+  return o;
+}
+
+}  // namespace
 
 void startGame() {
-  debuglog::print("start-up sequence not built yet");
+  // 1. Opened from the daily reminder: say what it said.
+  notifications::Notification launch;
+  if (notifications::launchedFromNotification(launch)) showLaunchAlert(launch);
+
+  // 2-4. Notifications; the other services are linked in and need no step of their own here,
+  // and this build draws no status bar.
+  notifications::start();
+
+  // 5-6. Every global with its start value, the palettes, the platform's font and title.
+  resetState(startOptions());
+
+  // 7-9. Sounds (the desktop mixes with other apps already) and a clean badge on iOS.
+  ui::loadSounds();
+  if (whichPlatform == Platform::ios) notifications::setBadge(0);
+
+  // 10.
+  notifications::setListener(onNotification);
+  systemevents::setListener(onSystemEvent);
+
+  // 11. Tested once; the charts screen reads the answer.
+  isOnline = testNetworkConnection();
+  debuglog::print(isOnline ? "Network: online" : "Network: offline");
+
+  // 12-14.
+  ads::init(config::text("ads.appId", ""), false, adListener);
+  analytics::init();
+  leaderboard::configure(boardSettings());
+
+  // 15-18.
+  settings.load();
+  loadData();
+  initData();
+  fetchTopApps();
+
+  // 19.
+  registerScreens();
+  scene::gotoScene("m_load", {.effect = scene::Effect::None, .time = 0, .params = {}});
+
+  // The platform sends the start event once the main routine has returned; the backends have
+  // no launch of their own to send it from, so it comes on the next frame.
+  tasks::post([] { systemevents::dispatch(systemevents::AppEvent::Start); });
 }

@@ -1,0 +1,175 @@
+#include "economy/day_change.h"
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "core/catalogue.h"
+#include "core/state.h"
+#include "economy/rounding.h"
+#include "economy/save_batch.h"
+#include "platform/clock.h"
+#include "platform/random.h"
+
+namespace {
+
+std::string daySlotKey(int slot) {
+  return "player.daysales[" + std::to_string(slot) + "]";
+}
+std::string appKey(int slot, const char* field) {
+  return "player.apps[" + std::to_string(slot) + "]." + field;
+}
+
+int64_t& daySlot(int slot) {
+  return player.daysales[static_cast<std::size_t>(slot)];
+}
+
+void saveSlot(int slot, SaveBatch& batch) {
+  batch.set(daySlotKey(slot), static_cast<double>(daySlot(slot)));
+}
+
+// The oldest day drops out and slot 7 is emptied for the new one.
+void shiftWeek(int64_t newest, SaveBatch& batch) {
+  for (int k = 1; k <= 6; ++k) {
+    daySlot(k) = daySlot(k + 1);
+    saveSlot(k, batch);
+  }
+  daySlot(7) = newest;
+  saveSlot(7, batch);
+}
+
+// The parts of `total` for `days` missed days: each day but the last a random share of what is
+// left, the last all of it. Once nothing is left (or nothing was earned) a day's part is 0.
+class Spread {
+ public:
+  Spread(int64_t total, int days) : left_(total), daysLeft_(days) {}
+  int64_t next() {
+    --daysLeft_;
+    int64_t part = 0;
+    if (daysLeft_ == 0) {
+      part = left_;
+    } else if (left_ >= 1) {
+      part = left_ <= INT_MAX ? rnd::between(1, static_cast<int>(left_))
+                              : 1 + static_cast<int64_t>(rnd::unit() * static_cast<double>(left_));
+      part = std::min(part, left_);
+    }
+    left_ -= part;
+    return part;
+  }
+
+ private:
+  int64_t left_;
+  int daysLeft_;
+};
+
+void ageApps(int days, SaveBatch& batch) {
+  bool boostEnded = false;
+  const int count = std::min(player.numapps, static_cast<int>(player.apps.size()));
+  for (int slot = 1; slot <= count; ++slot) {
+    App& app = player.apps[static_cast<std::size_t>(slot)];
+    if (!app.complete()) continue;
+    app.lifectr += days;
+    if (app.lifectr > app.lifespan) {
+      // Past its life: one step of decay per day change, however many days it spans.
+      app.lifectr = app.lifespan;
+      if (app.conversionrate > 1) {
+        --app.conversionrate;
+        app.lastconversionrate = app.conversionrate;
+        batch.set(appKey(slot, "conversionrate"), app.conversionrate);
+        batch.set(appKey(slot, "lastconversionrate"), app.lastconversionrate);
+      }
+      if (app.downloads > 100) {
+        app.downloads -= percentRounded(app.downloads, 5);
+        batch.set(appKey(slot, "downloads"), static_cast<double>(app.downloads));
+      }
+    }
+    batch.set(appKey(slot, "lifectr"), app.lifectr);
+    if (app.conversionrate != app.lastconversionrate) {
+      app.conversionrate = app.lastconversionrate;
+      batch.set(appKey(slot, "conversionrate"), app.conversionrate);
+      boostEnded = true;
+    }
+  }
+  // The campaign can be bought again once every boost has run out.
+  if (boostEnded && player.items.has(shoprow::kCampaign)) {
+    player.items[shoprow::kCampaign] = 1;
+    batch.set("player.items[" + std::to_string(shoprow::kCampaign) + "]", 1);
+  }
+}
+
+void rollWeek(int64_t total, int days, SaveBatch& batch) {
+  int& w = player.whichdaysales;
+  const int w0 = w;
+  if (days == 1) {
+    if (w < 7) {
+      ++w;
+      daySlot(w) += total;
+      saveSlot(w, batch);
+    } else {
+      shiftWeek(total, batch);
+    }
+    batch.set("player.whichdaysales", w);
+    return;
+  }
+  Spread spread(total, days);
+  if (w0 < 7 && w0 + days <= 7) {
+    for (int d = 0; d < days; ++d) {
+      daySlot(w) += spread.next();
+      saveSlot(w, batch);
+      ++w;
+    }
+    batch.set("player.whichdaysales", w);
+  } else if (w0 < 7) {
+    for (; w < 7; ++w) {
+      daySlot(w) = spread.next();
+      saveSlot(w, batch);
+    }
+    for (int d = 0; d < w0 + days - 7; ++d) shiftWeek(spread.next(), batch);
+    batch.set("player.whichdaysales", w);
+  } else {
+    for (int d = 0; d < days; ++d) shiftWeek(spread.next(), batch);
+  }
+}
+
+// A week record that a damaged save left short, or a current day outside it, is made whole
+// before anything is booked into it.
+void repairWeek(SaveBatch& batch) {
+  if (player.daysales.size() < 7) player.daysales.resize(7, 0);
+  if (player.whichdaysales < 1 || player.whichdaysales > 7) {
+    player.whichdaysales = std::clamp(player.whichdaysales, 1, 7);
+    batch.set("player.whichdaysales", player.whichdaysales);
+  }
+}
+
+}  // namespace
+
+int daysPassed(int lastday, int today) {
+  int days = 0;
+  if (today >= lastday) {
+    days = today - lastday;
+  } else {
+    days = lastday <= 30 ? (30 - lastday) + today : today;
+  }
+  return std::min(days, 7);
+}
+
+void checkDayChange(int64_t offlineTotal, SaveBatch& batch) {
+  repairWeek(batch);
+  const int today = gameclock::toFields(gameclock::now()).day;
+  const int days = daysPassed(player.lastday, today);
+  if (days <= 0) {
+    daySlot(player.whichdaysales) += offlineTotal;
+    saveSlot(player.whichdaysales, batch);
+    return;
+  }
+  player.lastday = today;
+  batch.set("player.lastday", today);
+  ageApps(days, batch);
+  rollWeek(offlineTotal, days, batch);
+}
+
+void checkDayChange(int64_t offlineTotal) {
+  SaveBatch batch;
+  checkDayChange(offlineTotal, batch);
+  batch.commit();
+}
