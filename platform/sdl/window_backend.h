@@ -1,0 +1,80 @@
+#pragma once
+// The window build's backend: draws the stage into a picture of the screen's size, shows it
+// letterboxed in the window, measures with the real font and pictures, plays through the mixer.
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/engine/backend.h"
+#include "platform/sdl/audio_out.h"
+#include "platform/sdl/image_cache.h"
+#include "platform/sdl/painter.h"
+#include "platform/sdl/text_cache.h"
+
+namespace sdlwin {
+
+class WindowBackend : public engine::Backend {
+ public:
+  // `screenW` x `screenH`: device pixels of the screen the game believes it has.
+  // `scripted`: driven by commands on the virtual clock (no dialogs, no browser, no blocking).
+  WindowBackend(SDL_Window* window, SDL_Renderer* renderer, int screenW, int screenH, bool scripted);
+  ~WindowBackend() override;
+
+  bool imageSize(const std::string& path, display::Size& out) override;
+  display::Size textSize(const std::string& text, const std::string& font, double size,
+                         double wrapWidth) override;
+  void present() override;
+  int captureStage(double blurX, double blurY) override;
+  void releaseCapture(int textureId) override;
+  bool saveObjectPng(display::Object* object, const std::string& path, int w, int h) override;
+  void playSound(const std::string& path, int channel, int loops) override;
+  void stopChannel(int channel) override { audio_.stop(channel); }
+  void pauseChannel(int channel) override { audio_.pause(channel); }
+  void resumeChannel(int channel) override { audio_.resume(channel); }
+  bool channelBusy(int channel) override;
+  void vibrate(int ms) override;
+  void openUrl(const std::string& url) override;
+  void showAlert(const std::string& title, const std::string& message) override;
+
+  // Draws the stage now (whether or not it changed) and shows it in the window.
+  void drawNow();
+  // Shows the stage if it changed since the last time it was shown.
+  void drawIfChanged();
+  void invalidate() { shownSignature_ = 0; }
+  // Saves the screen as last drawn, freshly drawn, as a PNG.
+  bool saveScreenPng(const std::string& path, std::string& error);
+  // Window coordinates to content points.
+  void windowToContent(double wx, double wy, double& cx, double& cy) const;
+  AudioOut& audio() { return audio_; }
+  bool hasStagePicture() const { return stage_ != nullptr; }
+  size_t cacheBytes() const { return images_.bytes() + texts_.bytes(); }
+
+ private:
+  void renderStage();
+  void showStage();
+  void sweepCaptures();
+  SDL_Surface* readTarget(int w, int h);  // the current target's pixels, RGBA
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  int screenW_, screenH_;
+  bool scripted_;
+  double ppp_;  // target pixels per content point
+  SDL_Texture* stage_ = nullptr;
+  ImageCache images_;
+  TextCache texts_;
+  Painter painter_;
+  AudioOut audio_;
+  std::map<int, SDL_Texture*> captures_;
+  int nextCapture_ = 1;
+  long long frame_ = 0;
+  uint64_t shownSignature_ = 0;
+  SDL_Haptic* haptic_ = nullptr;
+};
+
+// Whether a web address may be handed to the system: only web pages, never files or programs.
+bool isWebAddress(const std::string& url);
+
+}  // namespace sdlwin

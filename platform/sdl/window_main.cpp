@@ -1,0 +1,277 @@
+// The window's frame loop: plain play on the real clock, or commands on the virtual clock.
+#include "platform/sdl/window_main.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <vector>
+
+#include "app/setup.h"
+#include "platform/device.h"
+#include "platform/engine/backend.h"
+#include "platform/engine/runtime.h"
+#include "platform/files.h"
+#include "platform/headless/driver.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/log.h"
+#include "platform/sdl/command_lines.h"
+#include "platform/sdl/input.h"
+#include "platform/sdl/lifecycle.h"
+#include "platform/sdl/real_clock.h"
+#include "platform/sdl/window_backend.h"
+#include "platform/system.h"
+#include "platform/tasks.h"
+
+namespace {
+
+using sdlwin::WindowBackend;
+
+struct SdlSession {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  ~SdlSession() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    TTF_Quit();
+    IMG_Quit();
+    SDL_Quit();
+  }
+};
+
+bool openWindow(const LaunchOptions& o, SdlSession& s, std::string& error) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("no window: ") + SDL_GetError();
+    return false;
+  }
+  if (TTF_Init() != 0) {
+    error = std::string("no fonts: ") + TTF_GetError();
+    return false;
+  }
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  int w = o.screenW, h = o.screenH;
+  // A phone's screen may be taller than the desktop's: the window shrinks, the picture does not.
+  SDL_Rect usable;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  bool dummy = driver && std::string(driver) == "dummy";
+  if (!dummy && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    double f = std::min({1.0, usable.w * 0.95 / w, usable.h * 0.95 / h});
+    w = std::max(1, static_cast<int>(w * f));
+    h = std::max(1, static_cast<int>(h * f));
+  }
+  s.window = SDL_CreateWindow("Ovrelund", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                              SDL_WINDOW_RESIZABLE | (o.drive ? 0 : SDL_WINDOW_SHOWN));
+  if (!s.window) {
+    error = std::string("no window: ") + SDL_GetError();
+    return false;
+  }
+  s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!s.renderer) {
+    error = std::string("no renderer: ") + SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+std::string freshFolder() {
+  std::string base = (std::filesystem::temp_directory_path() / "ovrelund-XXXXXX").string();
+  return mkdtemp(base.data()) ? base : "";
+}
+
+// Commands keep the player's own save out of it: a fresh folder unless --documents names one.
+bool chooseDocuments(bool scripted, std::string& error) {
+  if (!files::documentsFolder().empty()) return true;
+  std::string dir;
+  if (!scripted) {
+    if (char* pref = SDL_GetPrefPath("Ovrelund", "Ovrelund")) {
+      dir = pref;
+      SDL_free(pref);
+      while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    }
+  }
+  if (dir.empty()) dir = freshFolder();
+  if (dir.empty()) {
+    error = "cannot make a documents folder";
+    return false;
+  }
+  files::setDocumentsFolder(dir);
+  return true;
+}
+
+std::string jsonText(const std::string& s) {
+  return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void addWindowCommands(WindowBackend& backend) {
+  driver::addCommand("shot", [&backend](const std::string& file) {
+    if (file.empty()) throw std::runtime_error("shot takes a file name");
+    std::string error;
+    if (!backend.saveScreenPng(file, error)) throw std::runtime_error(error);
+    return "\"file\":" + jsonText(file) + ",\"width\":" + std::to_string(engine::screenPixelWidth()) +
+           ",\"height\":" + std::to_string(engine::screenPixelHeight());
+  });
+  // For the window benchmark: N frames of virtual time, each one drawn and shown.
+  driver::addCommand("frames", [&backend](const std::string& args) {
+    char* end = nullptr;
+    long n = std::strtol(args.c_str(), &end, 10);
+    if (args.empty() || !end || *end || n < 1 || n > 100000) throw std::runtime_error("frames takes a count");
+    std::vector<double> ms;
+    ms.reserve(static_cast<size_t>(n));
+    for (long i = 0; i < n; ++i) {
+      Uint64 t0 = SDL_GetPerformanceCounter();
+      engine::advance(engine::kFrameMs);
+      backend.drawNow();
+      ms.push_back((SDL_GetPerformanceCounter() - t0) * 1000.0 / SDL_GetPerformanceFrequency());
+    }
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<size_t>(q * ms.size()))]; };
+    auto fixed = [](double v) { return std::to_string(std::round(v * 1000) / 1000); };
+    return "\"frames\":" + std::to_string(n) + ",\"median_ms\":" + fixed(at(0.5)) +
+           ",\"p95_ms\":" + fixed(at(0.95)) + ",\"budget_share\":" + fixed(at(0.5) / engine::kFrameMs);
+  });
+}
+
+void setUpClockMover(headless::VirtualClock& clock) {
+  driver::setClockMover([&clock](const std::string& how) {
+    if (!how.empty() && how[0] == '+') {
+      char* end = nullptr;
+      long long s = std::strtoll(how.c_str() + 1, &end, 10);
+      if (!end || *end) throw std::runtime_error("clock +SECONDS");
+      clock.move(s);
+    } else if (how.rfind("set ", 0) == 0) {
+      long long t = 0;
+      if (!parseLocalTime(how.substr(4), t)) throw std::runtime_error("clock set YYYY-MM-DDTHH:MM:SS");
+      clock.set(t);
+    } else {
+      throw std::runtime_error("clock takes +SECONDS or set STAMP");
+    }
+  });
+}
+
+// Plain play: a frame every 33 ms on the real clock, asleep in between.
+void playLoop(WindowBackend& backend, sdlwin::Input& input, sdlwin::Lifecycle& life,
+              sdlwin::RealClock& clock) {
+  double next = clock.millis();
+  SDL_Event e;
+  while (!life.exited()) {
+    if (device::closeRequested()) {
+      life.exit();
+      break;
+    }
+    if (life.suspended()) {
+      if (SDL_WaitEventTimeout(&e, 500)) input.handle(e);
+      next = clock.millis();
+      continue;
+    }
+    double now = clock.millis();
+    if (now >= next) {
+      engine::runFrame(now);
+      input.syncTextInput();
+      next += engine::kFrameMs;
+      if (next <= now) next = now + engine::kFrameMs;  // fell behind: skip, do not rush
+      continue;
+    }
+    if (SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(std::ceil(next - now))))) {
+      input.handle(e);
+      while (!life.exited() && SDL_PollEvent(&e)) input.handle(e);
+      backend.drawIfChanged();
+    }
+  }
+}
+
+// Commands: the headless driver's answers, on the virtual clock, drawing after each batch.
+int driveLoop(WindowBackend& backend, sdlwin::Input& input, sdlwin::Lifecycle& life) {
+  sdlwin::CommandLines in(0);
+  SDL_Event e;
+  while (true) {
+    bool happened = false;
+    while (SDL_PollEvent(&e)) {
+      input.handle(e);
+      happened = true;
+    }
+    if (life.exited()) return 0;
+    for (std::string& line : in.take(happened ? 0 : 30)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.empty() || line[0] == '#') continue;
+      std::cout << driver::execute(line) << std::endl;
+      if (driver::quitRequested()) std::_Exit(0);  // as the platform would: no exit event
+      happened = true;
+    }
+    if (happened) {
+      input.syncTextInput();
+      backend.drawIfChanged();
+    }
+    if (in.ended()) return 0;
+  }
+}
+
+}  // namespace
+
+int runWindow(const LaunchOptions& o, std::function<void()> startContent) {
+  const bool scripted = o.drive;
+  long long launch = 0;
+  if (scripted && !o.now.empty() && !parseLocalTime(o.now, launch)) {
+    std::cerr << "--now takes YYYY-MM-DDTHH:MM:SS\n";
+    return 2;
+  }
+  SdlSession session;
+  std::string error;
+  if (!openWindow(o, session, error) || !chooseDocuments(scripted, error)) {
+    std::cerr << "ovrelund: " << error << "\n";
+    return 1;
+  }
+  engine::configureDisplay(o.screenW, o.screenH);
+
+  sdlwin::RealClock realClock;
+  std::unique_ptr<headless::VirtualClock> virtualClock;
+  if (scripted) {
+    virtualClock = std::make_unique<headless::VirtualClock>(o.now.empty() ? realClock.now() : launch);
+    gameclock::setSource(virtualClock.get());
+    setUpClockMover(*virtualClock);
+  } else {
+    gameclock::setSource(&realClock);
+    debuglog::setEcho(true);
+  }
+
+  auto backend =
+      std::make_unique<WindowBackend>(session.window, session.renderer, o.screenW, o.screenH, scripted);
+  if (!backend->hasStagePicture()) {
+    std::cerr << "ovrelund: the renderer cannot draw off screen: " << SDL_GetError() << "\n";
+    return 1;
+  }
+  engine::setBackend(backend.get());
+  addWindowCommands(*backend);
+  sdlwin::Lifecycle life(backend->audio(), scripted ? nullptr : &realClock);
+  sdlwin::Input input(*backend, life, scripted);
+
+  startContent();
+  tasks::runPending();
+  backend->drawNow();
+  SDL_ShowWindow(session.window);
+
+  int rc = 0;
+  if (scripted) {
+    rc = driveLoop(*backend, input, life);
+  } else {
+    // The platform says the app has started once its main routine has run.
+    systemevents::dispatch(systemevents::AppEvent::Start);
+    tasks::runPending();
+    playLoop(*backend, input, life, realClock);
+  }
+  engine::setBackend(nullptr);
+  gameclock::setSource(nullptr);
+  backend.reset();
+  return rc;
+}
