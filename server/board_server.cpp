@@ -24,6 +24,10 @@ constexpr int kListenBacklog = 1024;
 
 using HandlerResponse = httplib::Server::HandlerResponse;
 
+// A request is refused, answered and logged on one worker thread, so the refusal tells the
+// logger through this that the connection must end once the answer is out.
+thread_local bool closeAfterAnswer = false;
+
 void answer(httplib::Response& res, int status, const std::string& body) {
   res.status = status;
   res.set_content(body, "application/json");
@@ -34,17 +38,12 @@ void refuse(httplib::Response& res, int status, const std::string& why) {
   answer(res, status, nlohmann::json{{"error", why}}.dump());
 }
 
-}  // namespace
-
-void BoardServer::refuseAndClose(const httplib::Request& req, httplib::Response& res, int status,
-                                 const std::string& why) {
+// The rest of a refused request is never read, so its connection must not carry another one.
+void refuseAndClose(httplib::Response& res, int status, const std::string& why) {
   refuse(res, status, why);
-  // Seen by the logger once the answer has gone out (see the constructor).
   res.set_header("Connection", "close");
-  (void)req;
+  closeAfterAnswer = true;
 }
-
-namespace {
 
 bool allDigits(const std::string& s) {
   if (s.empty() || s.size() > 18) return false;
@@ -137,8 +136,10 @@ BoardServer::BoardServer(Options options, std::unique_ptr<Store> store)
   });
   // httplib keeps a connection open even when its answer says "close". Once a refusal has been
   // written, its reading side is shut, so the next read ends the connection.
-  h.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-    if (res.get_header_value("Connection") == "close") stopReading(req.remote_addr, req.remote_port, port_);
+  h.set_logger([this](const httplib::Request& req, const httplib::Response&) {
+    if (!closeAfterAnswer) return;
+    closeAfterAnswer = false;
+    stopReading(req.remote_addr, req.remote_port, port_);
   });
   h.set_error_handler([](const httplib::Request&, httplib::Response& res) {
     if (!res.body.empty()) return;
@@ -189,36 +190,37 @@ void BoardServer::stop() {
 // Runs once the request line and headers are in and before httplib reads any body. Everything
 // is answered here except an admitted add, whose small, counted body httplib then reads.
 bool BoardServer::preRoute(const httplib::Request& req, httplib::Response& res) {
+  closeAfterAnswer = false;
   if (!rate_.allow(req.remote_addr)) {
     res.set_header("Retry-After", "1");
-    refuseAndClose(req, res, 429, "too many requests");
+    refuseAndClose(res, 429, "too many requests");
     return true;
   }
   if (req.has_header("Transfer-Encoding")) {
-    refuseAndClose(req, res, 411, "send the body with a Content-Length, not chunked");
+    refuseAndClose(res, 411, "send the body with a Content-Length, not chunked");
     return true;
   }
   if (req.has_header("Content-Encoding") && req.get_header_value("Content-Encoding") != "identity") {
-    refuseAndClose(req, res, 415, "compressed bodies are not accepted");
+    refuseAndClose(res, 415, "compressed bodies are not accepted");
     return true;
   }
   if (req.has_header("Range")) {
     // httplib would cut even this refusal down to the asked range; the request object is
     // httplib's own, writable one, handed over as const.
     const_cast<httplib::Request&>(req).ranges.clear();
-    refuseAndClose(req, res, 416, "ranges are not served");
+    refuseAndClose(res, 416, "ranges are not served");
     return true;
   }
   std::size_t length = 0;
   if (req.has_header("Content-Length")) {
     const std::string& text = req.get_header_value("Content-Length");
     if (req.get_header_value_count("Content-Length") != 1 || !allDigits(text)) {
-      refuseAndClose(req, res, 400, "bad Content-Length");
+      refuseAndClose(res, 400, "bad Content-Length");
       return true;
     }
     length = std::stoull(text);
     if (length > options_.maxBody) {
-      refuseAndClose(req, res, 413, "request too large");
+      refuseAndClose(res, 413, "request too large");
       return true;
     }
   }
@@ -226,7 +228,7 @@ bool BoardServer::preRoute(const httplib::Request& req, httplib::Response& res) 
   std::string_view path = req.path;
   if (path == kEntriesPath && req.method == "POST") {
     if (!req.has_header("Content-Length")) {
-      refuseAndClose(req, res, 411, "send the body with a Content-Length");
+      refuseAndClose(res, 411, "send the body with a Content-Length");
       return true;
     }
     // Checked before the body is read: a refused writer never gets a byte stored or buffered.
@@ -234,7 +236,7 @@ bool BoardServer::preRoute(const httplib::Request& req, httplib::Response& res) 
   }
   // Nothing else takes a body; one that came anyway would be read as the next request.
   if (length > 0) {
-    refuseAndClose(req, res, 400, "this request takes no body");
+    refuseAndClose(res, 400, "this request takes no body");
     return true;
   }
   if (path == kEntriesPath && req.method == "GET") {
@@ -260,7 +262,7 @@ bool BoardServer::admit(const httplib::Request& req, httplib::Response& res, Acc
   Access given = codes_.check(req.get_header_value(kCodeHeader));
   auto deny = [&](int status, const char* why) {
     if (bodyUnread) {
-      refuseAndClose(req, res, status, why);
+      refuseAndClose(res, status, why);
     } else {
       refuse(res, status, why);
     }

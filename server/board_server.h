@@ -64,9 +64,6 @@ class BoardServer {
   void handleRemove(const httplib::Request& req, httplib::Response& res, const std::string& name);
   bool admit(const httplib::Request& req, httplib::Response& res, Access needed, bool bodyUnread);
   void invalidateListing();
-  // The rest of a refused request is never read, so its connection must not carry another one.
-  void refuseAndClose(const httplib::Request& req, httplib::Response& res, int status,
-                      const std::string& why);
 
   Options options_;
   std::unique_ptr<Store> store_;

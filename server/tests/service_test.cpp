@@ -194,6 +194,12 @@ TEST_F(Service, RefusesBodiesItCannotBoundBeforeReadingThem) {
     EXPECT_NE(answer.find("\"error\""), std::string::npos) << k.what;
   }
   EXPECT_TRUE(listing(board_)["entries"].empty());
+
+  // After a refusal on another connection, a sound connection still carries request after request.
+  std::string get = "GET /v1/entries HTTP/1.1\r\nHost: t\r\nX-Board-Code: " + std::string(kPublic) + "\r\n";
+  std::string answer = rawExchange(board_.port(), get + "\r\n", get + "Connection: close\r\n\r\n");
+  EXPECT_EQ(statusOf(answer), 200);
+  EXPECT_NE(answer.find("HTTP/1.1 200", 1), std::string::npos) << answer;
 }
 
 TEST_F(Service, HidesStorageFailuresFromCallers) {
