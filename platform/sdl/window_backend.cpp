@@ -41,6 +41,8 @@ Affine parentPlacement(const display::Object& o) {
   return m;
 }
 
+}  // namespace
+
 bool writePng(SDL_Surface* s, const std::string& path, std::string& error) {
   // Written beside the target and moved over it, so a reader never meets half a picture.
   std::string tmp = path + ".part";
@@ -57,8 +59,6 @@ bool writePng(SDL_Surface* s, const std::string& path, std::string& error) {
   }
   return true;
 }
-
-}  // namespace
 
 bool isWebAddress(const std::string& url) {
   auto starts = [&](const char* p) {
@@ -255,22 +255,13 @@ bool WindowBackend::saveObjectPng(display::Object* object, const std::string& pa
   return ok;
 }
 
-bool WindowBackend::saveScreenPng(const std::string& path, std::string& error) {
-  if (!stage_) {
-    error = "no screen picture";
-    return false;
-  }
+SDL_Surface* WindowBackend::screenPixels() {
+  if (!stage_) return nullptr;
   renderStage();
   SDL_SetRenderTarget(renderer_, stage_);
   SDL_Surface* s = readTarget(screenW_, screenH_);
   SDL_SetRenderTarget(renderer_, nullptr);
-  if (!s) {
-    error = std::string("cannot read the screen: ") + SDL_GetError();
-    return false;
-  }
-  bool ok = writePng(s, path, error);
-  SDL_FreeSurface(s);
-  return ok;
+  return s;
 }
 
 void WindowBackend::playSound(const std::string& path, int channel, int loops) {

@@ -43,8 +43,8 @@ class WindowBackend : public engine::Backend {
   // Shows the stage if it changed since the last time it was shown.
   void drawIfChanged();
   void invalidate() { shownSignature_ = 0; }
-  // Saves the screen as last drawn, freshly drawn, as a PNG.
-  bool saveScreenPng(const std::string& path, std::string& error);
+  // The screen as it stands now, freshly drawn: RGBA pixels the caller frees (nullptr on failure).
+  SDL_Surface* screenPixels();
   // Window coordinates to content points.
   void windowToContent(double wx, double wy, double& cx, double& cy) const;
   AudioOut& audio() { return audio_; }
@@ -74,6 +74,8 @@ class WindowBackend : public engine::Backend {
   SDL_Haptic* haptic_ = nullptr;
 };
 
+// Writes a picture beside `path` and moves it over, so a reader never meets half a picture.
+bool writePng(SDL_Surface* s, const std::string& path, std::string& error);
 // Whether a web address may be handed to the system: only web pages, never files or programs.
 bool isWebAddress(const std::string& url);
 

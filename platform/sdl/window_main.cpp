@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <vector>
 
@@ -28,6 +27,7 @@
 #include "platform/sdl/lifecycle.h"
 #include "platform/sdl/real_clock.h"
 #include "platform/sdl/window_backend.h"
+#include "platform/sdl/window_commands.h"
 #include "platform/system.h"
 #include "platform/tasks.h"
 
@@ -108,39 +108,6 @@ bool chooseDocuments(bool scripted, std::string& error) {
   }
   files::setDocumentsFolder(dir);
   return true;
-}
-
-std::string jsonText(const std::string& s) {
-  return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-void addWindowCommands(WindowBackend& backend) {
-  driver::addCommand("shot", [&backend](const std::string& file) {
-    if (file.empty()) throw std::runtime_error("shot takes a file name");
-    std::string error;
-    if (!backend.saveScreenPng(file, error)) throw std::runtime_error(error);
-    return "\"file\":" + jsonText(file) + ",\"width\":" + std::to_string(engine::screenPixelWidth()) +
-           ",\"height\":" + std::to_string(engine::screenPixelHeight());
-  });
-  // For the window benchmark: N frames of virtual time, each one drawn and shown.
-  driver::addCommand("frames", [&backend](const std::string& args) {
-    char* end = nullptr;
-    long n = std::strtol(args.c_str(), &end, 10);
-    if (args.empty() || !end || *end || n < 1 || n > 100000) throw std::runtime_error("frames takes a count");
-    std::vector<double> ms;
-    ms.reserve(static_cast<size_t>(n));
-    for (long i = 0; i < n; ++i) {
-      Uint64 t0 = SDL_GetPerformanceCounter();
-      engine::advance(engine::kFrameMs);
-      backend.drawNow();
-      ms.push_back((SDL_GetPerformanceCounter() - t0) * 1000.0 / SDL_GetPerformanceFrequency());
-    }
-    std::sort(ms.begin(), ms.end());
-    auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<size_t>(q * ms.size()))]; };
-    auto fixed = [](double v) { return std::to_string(std::round(v * 1000) / 1000); };
-    return "\"frames\":" + std::to_string(n) + ",\"median_ms\":" + fixed(at(0.5)) +
-           ",\"p95_ms\":" + fixed(at(0.95)) + ",\"budget_share\":" + fixed(at(0.5) / engine::kFrameMs);
-  });
 }
 
 void setUpClockMover(headless::VirtualClock& clock) {
@@ -252,7 +219,7 @@ int runWindow(const LaunchOptions& o, std::function<void()> startContent) {
     return 1;
   }
   engine::setBackend(backend.get());
-  addWindowCommands(*backend);
+  sdlwin::addWindowCommands(*backend);
   sdlwin::Lifecycle life(backend->audio(), scripted ? nullptr : &realClock);
   sdlwin::Input input(*backend, life, scripted);
 

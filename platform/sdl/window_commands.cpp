@@ -1,0 +1,82 @@
+#include "platform/sdl/window_commands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/engine/runtime.h"
+#include "platform/headless/driver.h"
+#include "platform/sdl/image_cache.h"
+#include "platform/sdl/picture_check.h"
+
+namespace sdlwin {
+
+namespace {
+
+std::string jsonText(const std::string& s) {
+  return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string fixed(double v) {
+  return nlohmann::json(std::round(v * 10000) / 10000).dump();
+}
+
+struct Picture {
+  SDL_Surface* s;
+  explicit Picture(SDL_Surface* surface) : s(surface) {}
+  ~Picture() {
+    if (s) SDL_FreeSurface(s);
+  }
+  Picture(const Picture&) = delete;
+  Picture& operator=(const Picture&) = delete;
+};
+
+}  // namespace
+
+void addWindowCommands(WindowBackend& backend) {
+  driver::addCommand("shot", [&backend](const std::string& file) {
+    if (file.empty()) throw std::runtime_error("shot takes a file name");
+    Picture screen(backend.screenPixels());
+    if (!screen.s) throw std::runtime_error(std::string("cannot read the screen: ") + SDL_GetError());
+    std::string error;
+    if (!writePng(screen.s, file, error)) throw std::runtime_error(error);
+    return "\"file\":" + jsonText(file) + ",\"width\":" + std::to_string(screen.s->w) +
+           ",\"height\":" + std::to_string(screen.s->h) +
+           ",\"colours\":" + std::to_string(distinctColours(screen.s, 256));
+  });
+  driver::addCommand("compare", [&backend](const std::string& file) {
+    if (file.empty()) throw std::runtime_error("compare takes a file name");
+    Picture reference(loadRgba(file));
+    if (!reference.s) throw std::runtime_error("cannot read the picture " + file);
+    Picture screen(backend.screenPixels());
+    Difference d;
+    if (!difference(screen.s, reference.s, d)) {
+      throw std::runtime_error("the picture is not the size of the screen: " + file);
+    }
+    return "\"difference\":" + fixed(d.mean) + ",\"changed\":" + fixed(d.changed);
+  });
+  // For the window benchmark: N frames of virtual time, each one drawn and shown.
+  driver::addCommand("frames", [&backend](const std::string& args) {
+    char* end = nullptr;
+    long n = std::strtol(args.c_str(), &end, 10);
+    if (args.empty() || !end || *end || n < 1 || n > 100000) throw std::runtime_error("frames takes a count");
+    std::vector<double> ms;
+    ms.reserve(static_cast<size_t>(n));
+    for (long i = 0; i < n; ++i) {
+      Uint64 t0 = SDL_GetPerformanceCounter();
+      engine::advance(engine::kFrameMs);
+      backend.drawNow();
+      ms.push_back(static_cast<double>(SDL_GetPerformanceCounter() - t0) * 1000.0 /
+                   static_cast<double>(SDL_GetPerformanceFrequency()));
+    }
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<size_t>(q * ms.size()))]; };
+    return "\"frames\":" + std::to_string(n) + ",\"median_ms\":" + fixed(at(0.5)) +
+           ",\"p95_ms\":" + fixed(at(0.95)) + ",\"budget_share\":" + fixed(at(0.5) / engine::kFrameMs);
+  });
+}
+
+}  // namespace sdlwin
