@@ -10,6 +10,15 @@
 #include "dashboard/ov_upgradeappshop.h"
 #include "frontend/ov_tutorial.h"
 #include "progression/ov_levelup.h"
+#include "frontend/m_title.h"
+#include "frontend/m_devname.h"
+#include "frontend/m_funds.h"
+#include "frontend/m_options.h"
+#include "frontend/m_credits.h"
+#include "frontend/ov_pausegame.h"
+#include "frontend/ov_confirmquit.h"
+#include "frontend/ov_chooserating.h"
+#include "frontend/ov_askforreview.h"
 
 void registerScreens() {
   // One call per screen module.
@@ -20,4 +29,13 @@ void registerScreens() {
   registerOvrelundOverlay();
   registerLevelUpOverlay();
   registerTutorialOverlay();
+  registerTitle();
+  registerDevName();
+  registerFunds();
+  registerOptions();
+  registerCredits();
+  registerPauseGame();
+  registerConfirmQuit();
+  registerChooseRating();
+  registerAskForReview();
 }

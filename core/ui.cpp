@@ -95,7 +95,8 @@ void makeButton(display::Object* object, ButtonOptions o) {
   display::Object* lightObj = o.highlight ? o.highlight : object;
   display::Color lit = o.lit ? *o.lit : colour(palette().white);
   auto saved = std::make_shared<std::optional<display::Color>>();
-  auto light = [lightObj, lit, saved](bool on) {
+  auto light = [lightObj, lit, saved, onLight = o.onLight](bool on) {
+    if (onLight) onLight(on);
     display::Color* f = fillOf(lightObj);
     if (!f) return;
     if (on && !*saved) {

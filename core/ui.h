@@ -34,14 +34,17 @@ display::Text* text(display::Group* parent, const std::string& s, double x, doub
 
 struct ButtonOptions {
   // Runs when the touch ends on the button; the screen checks its own guards inside.
-  std::function<void()> onRelease;
+  std::function<void()> onRelease{};
   // The object that lights up while touched (default: the button itself, when it is a rect
   // or an image) and the fill it shows then (default: the palette's white).
   display::Object* highlight = nullptr;
-  std::optional<display::Color> lit;
+  std::optional<display::Color> lit{};
   // Inside a list: a drag of more than 5 points hands the touch to the list.
   display::ScrollList* list = nullptr;
   bool click = true;  // sfx_keyboard1 when the touch begins
+  // Called with true when the button lights and false when it goes back (for extra looks:
+  // a scale, an icon tint).
+  std::function<void(bool lit)> onLight{};
 };
 // Makes `object` a three-phase button. Touches on it never reach what lies below.
 void makeButton(display::Object* object, ButtonOptions options);

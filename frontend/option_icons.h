@@ -1,0 +1,16 @@
+#pragma once
+// The options screen's symbols (speaker, note, buzzing phone, lock), drawn from shapes so that
+// one fill colours the whole symbol.
+#include <vector>
+
+#include "platform/display.h"
+
+struct ShapeIcon {
+  display::Group* group = nullptr;
+  std::vector<display::Rect*> parts;
+  void setColour(const display::Color& c);
+};
+
+enum class OptionSymbol { Sound, Music, Vibrate, Lock };
+
+ShapeIcon drawOptionSymbol(display::Group* parent, OptionSymbol symbol, double x, double y);

@@ -1,0 +1,3 @@
+#pragma once
+// ov_confirmquit: the title screen's "quit?" question, opened and closed by the back key.
+void registerConfirmQuit();
