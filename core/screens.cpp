@@ -3,6 +3,12 @@
 #include "core/screens.h"
 
 // Screen headers (one include per screen module, in any order).
+#include "making/m_game.h"
+#include "making/ov_appcomplete.h"
+#include "making/ov_applaunch.h"
+#include "making/ov_appwiz1.h"
+#include "making/ov_appwiz2.h"
+#include "making/ov_appwiz3.h"
 #include "dashboard/m_menu.h"
 #include "dashboard/ov_confirmdelete.h"
 #include "dashboard/ov_mktgcampaign.h"
@@ -22,6 +28,12 @@
 
 void registerScreens() {
   // One call per screen module.
+  registerAppWiz1();
+  registerAppWiz2();
+  registerAppWiz3();
+  registerCodingScreen();
+  registerAppComplete();
+  registerAppLaunch();
   registerMenu();
   registerConfirmDelete();
   registerUpgradeAppShop();

@@ -7,6 +7,10 @@
 
 namespace photos {
 
+// Prepares the picker once (more calls do nothing); the desktop stand-in also offers the driver
+// its commands `album DIR`, `pick NAME` and `storage grant|deny|ask`.
+void start();
+
 struct Picked {
   bool ok = false;
   std::string file;    // a full path of a readable picture
@@ -19,5 +23,14 @@ void pick(std::function<void(const Picked&)> done);
 enum class Permission { Granted, Denied, NotAsked };
 Permission storagePermission();
 void requestStoragePermission(std::function<void(bool granted)> done);
+
+// The same, with the texts the system shows: the rationale when the player refused once, and
+// the way to the phone's settings when the player must grant it there.
+struct PermissionTexts {
+  std::string rationaleTitle, rationaleText;
+  std::string settingsTitle, settingsText;
+  bool critical = false;
+};
+void requestStoragePermission(const PermissionTexts& texts, std::function<void(bool granted)> done);
 
 }  // namespace photos

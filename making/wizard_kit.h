@@ -1,0 +1,35 @@
+#pragma once
+// What the three wizard steps share: the status bar, the step dots, the two bottom buttons and
+// the short red flash of a refused element.
+// Test ids: wiz_money, wiz_energy, wiz_level, wiz_xp, dot1..dot3 (dotN_filled on the current one).
+#include <functional>
+#include <string>
+
+#include "platform/display.h"
+#include "platform/scene.h"
+
+namespace wizard {
+
+// Background, status bar and the dots with `step` (1..3) filled. Values are read once.
+void buildFrame(display::Group* parent, int step);
+
+struct ButtonSpec {
+  std::string id;
+  std::string icon;
+  bool mirrored = false;
+  std::function<void()> onRelease;
+};
+// The red button at the left and the green one at the right, half the width each.
+void bottomButtons(display::Group* parent, const ButtonSpec& left, const ButtonSpec& right);
+
+// Fills `object` red and, 500 ms later (a timer of `owner`), white again. Images, rects and texts.
+void flashRed(scene::Scene& owner, display::Object* object);
+
+// The platform's default app icon art.
+std::string defaultIconArt();
+
+// A square arrow (icon_continue, mirrored for the left one) that lights while pressed.
+display::Image* arrowButton(display::Group* parent, const std::string& id, double x, double y, bool left,
+                            std::function<void()> onRelease);
+
+}  // namespace wizard

@@ -1,0 +1,127 @@
+#pragma once
+// The real game with a loaded studio, for driving the wizard, the coding screen and the
+// completion and launch overlays the way a player does.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/catalogue.h"
+#include "core/load_data.h"
+#include "core/settings.h"
+#include "core/state.h"
+#include "platform/headless/driver.h"
+#include "platform/scene.h"
+#include "support/game_fixture.h"
+
+class MakingFixture : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    settings.load();
+    loadData();
+    initData();
+    loadData();
+    player.name = "Tess Lindqvist";
+    player.money = 5000;
+    player.networth = 5000;
+    // Every tutorial balloon already seen, unless a test wants one.
+    player.tutorial = 6;
+    player.tutorial4 = player.tutorial5 = player.tutorial6 = player.tutorial7 = player.tutorial8 =
+        player.tutorial9 = 1;
+  }
+
+  void go(const std::string& name, scene::Params params = {}) {
+    scene::gotoScene(name, {.effect = scene::Effect::None, .time = 0, .params = params});
+    cmd("wait 300");
+  }
+
+  void openWizard(int slot) {
+    player.curappID = slot;
+    go("ov_appwiz1", scene::Params().set("appID", slot));
+  }
+
+  // A finished app in slot numapps + 1, saved as the wizard would have left it.
+  App& addFinishedApp(const std::string& title, int category, std::initializer_list<int> features) {
+    App a;
+    a.title = title;
+    a.category = category;
+    for (int f : features) {
+      a.feature[f] = 1;
+      a.complexity += categories[category].complexity[f];
+    }
+    a.progress = a.complexity;
+    a.price = 2;
+    a.conversionrate = 5;
+    a.lastconversionrate = 5;
+    a.lifectr = 1;
+    a.lifespan = 8;
+    player.apps.resize(player.numapps);
+    player.apps.push_back(a);
+    player.numapps += 1;
+    settings.set("player.numapps", player.numapps);
+    return player.apps[player.numapps];
+  }
+
+  std::string fileOf(const std::string& name) {
+    display::Object* o = driver::find(name);
+    return o ? o->content() : "";
+  }
+
+  // The key that carries the symbol drawn from `file`.
+  std::string keyWith(const std::string& file) {
+    for (int k = 1; k <= 8; ++k) {
+      if (fileOf("key" + std::to_string(k) + "_symbol") == file) return "key" + std::to_string(k);
+    }
+    ADD_FAILURE() << "no key shows " << file;
+    return "key1";
+  }
+
+  // A key whose symbol is not `file`.
+  std::string keyWithout(const std::string& file) {
+    for (int k = 1; k <= 8; ++k) {
+      std::string f = fileOf("key" + std::to_string(k) + "_symbol");
+      if (!f.empty() && f != file) return "key" + std::to_string(k);
+    }
+    return "key1";
+  }
+
+  bool sequenceShown() { return driver::find("sym1") != nullptr; }
+
+  bool puzzleShown() { return sequenceShown() || driver::find("cell1") != nullptr; }
+
+  // The odd symbol of the grid on show: the one file that appears once.
+  std::string oddFile() {
+    std::map<std::string, int> count;
+    for (int c = 1; driver::find("cell" + std::to_string(c)); ++c)
+      ++count[fileOf("cell" + std::to_string(c))];
+    for (const auto& [file, n] : count) {
+      if (n == 1) return file;
+    }
+    ADD_FAILURE() << "no odd one out on show";
+    return "";
+  }
+
+  // Solves the puzzle on show with the right keys, and lets the next one come.
+  void solvePuzzle() {
+    if (sequenceShown()) {
+      std::vector<std::string> files;
+      for (int i = 1; driver::find("sym" + std::to_string(i)); ++i)
+        files.push_back(fileOf("sym" + std::to_string(i)));
+      for (const auto& f : files) cmd("tap " + keyWith(f));
+    } else {
+      cmd("tap " + keyWith(oddFile()));
+    }
+    cmd("wait 600");
+  }
+
+  // Solves puzzles until the stint has finished (the words blink and the monitor leads out).
+  int codeStint() {
+    int solved = 0;
+    while (puzzleShown() && solved < 40) {
+      solvePuzzle();
+      ++solved;
+    }
+    cmd("wait 2000");
+    return solved;
+  }
+};
