@@ -6,6 +6,7 @@
 #include "core/ui.h"
 #include "dashboard/app_icon.h"
 #include "dashboard/remove_app.h"
+#include "economy/offline.h"
 #include "frontend/keyhandler.h"
 #include "frontend/tutorial.h"
 #include "platform/device.h"
@@ -108,16 +109,12 @@ void MenuScene::create(const scene::Params&) {
   }
 }
 
-// Until the back-key module is linked in, the dashboard simply does not listen.
-[[gnu::weak]] void installKeyHandler();
-[[gnu::weak]] void removeKeyHandler();
-
 void MenuScene::show(scene::Phase phase) {
-  if (phase == scene::Phase::Did && installKeyHandler) installKeyHandler();
+  if (phase == scene::Phase::Did) installKeyHandler();
 }
 
 void MenuScene::hide(scene::Phase phase) {
-  if (phase == scene::Phase::Will && removeKeyHandler) removeKeyHandler();
+  if (phase == scene::Phase::Will) removeKeyHandler();
 }
 
 void MenuScene::destroy() {
@@ -164,8 +161,15 @@ void MenuScene::menuTick() {
 }
 
 void MenuScene::runCollectOffline() {
-  // The economy's collection credits the time away and fills the notice's figures.
-  // (wired to economy/offline.h when it lands)
+  OfflineEarnings e = collectOffline();
+  if (!e.ran) return;
+  offlinePending_ = e.pending;
+  offlineTotal_ = e.total;
+  for (std::size_t k = 0; k < 3; ++k) top_[k] = {e.top[k].app, e.top[k].copies, e.top[k].revenue};
+  if (e.credited) {
+    bars_.refreshMoney();
+    offlineDue_ = true;
+  }
 }
 
 void MenuScene::showOfflineNotice() {

@@ -1,0 +1,105 @@
+// The experience award on the dashboard after an app is finished: counting, level rises,
+// energy, the overlays that follow, and the guards while it runs.
+#include "dashboard/dashboard_fixture.h"
+#include "dashboard/dashboard_hooks.h"
+
+namespace {
+
+class DashboardAward : public DashboardFixture {
+ protected:
+  void SetUp() override {
+    DashboardFixture::SetUp();
+    addApp("Tide Clock", 4, 4);
+    saveApps();
+    player.level = 1;
+    player.nextxp = findXP(1);
+    player.curappID = 1;
+  }
+  void award(int64_t startxp, int64_t amount) {
+    player.startxp = startxp;
+    player.xpearned = amount;
+    enterDashboard();
+    auto* hooks = dynamic_cast<DashboardHooks*>(scene::current());
+    ASSERT_NE(hooks, nullptr);
+    hooks->earnXP();
+  }
+};
+
+TEST_F(DashboardAward, CrossingALevelOpensTheLevelUpAfterTheLastStep) {
+  int64_t energy = player.energy;
+  award(15, 12);
+  EXPECT_TRUE(addingxp);
+  // 300 ms wait, then a step every 50 ms: the fifth step (at 550 ms) finishes level 1.
+  cmd("wait 590");
+  EXPECT_EQ(get("player.level"), 2);
+  EXPECT_EQ(get("player.startxp"), 0);
+  EXPECT_EQ(text("level"), "2");
+  EXPECT_EQ(player.energy, energy + 2);
+  cmd("wait 400");  // the twelfth step (900 ms) and the closing one (950 ms)
+  EXPECT_FALSE(addingxp);
+  EXPECT_EQ(overlayName(), "");
+  cmd("wait 400");
+  EXPECT_EQ(overlayName(), "");
+  cmd("wait 150");
+  EXPECT_EQ(text("xp"), "7/30");
+  EXPECT_EQ(saved("player.level"), 2);
+  EXPECT_EQ(saved("player.startxp"), 7);
+  EXPECT_EQ(saved("player.energy"), energy + 2);
+  EXPECT_EQ(text("energy"), std::to_string(energy + 2));
+  EXPECT_EQ(get("ovID"), 4);
+  EXPECT_EQ(overlayName(), "ov_levelup");
+}
+
+TEST_F(DashboardAward, EndingExactlyOnNextxpLevelsUpToZero) {
+  award(15, 5);
+  cmd("wait 2000");
+  EXPECT_EQ(saved("player.level"), 2);
+  EXPECT_EQ(saved("player.startxp"), 0);
+  EXPECT_EQ(saved("player.xp"), 5);
+}
+
+TEST_F(DashboardAward, AnUpdateWithoutALevelEndsQuietly) {
+  newapp.update = true;
+  award(0, 4);
+  player.appcomplete = true;  // as the completion overlay leaves it
+  cmd("wait 2000");
+  EXPECT_EQ(saved("player.startxp"), 4);
+  EXPECT_FALSE(player.appcomplete);
+  EXPECT_EQ(overlayName(), "");
+}
+
+TEST_F(DashboardAward, ReachingLevelThreeWinsStarTwoAndItsAchievement) {
+  loggedIntoGC = true;
+  player.level = 2;
+  player.nextxp = findXP(2);
+  award(29, 1);
+  cmd("wait 500");
+  EXPECT_EQ(saved("player.starsunlocked[2]"), 1);
+  bool sent = false;
+  auto calls = cmd("calls")["calls"];
+  for (auto& c : calls) {
+    if (c.get<std::string>().rfind("gamenetwork: unlock ovr-gn-android-ach-07", 0) == 0) sent = true;
+  }
+  EXPECT_TRUE(sent) << calls.dump();
+}
+
+TEST_F(DashboardAward, SignedOutStillWinsTheStarButSendsNothing) {
+  player.level = 2;
+  player.nextxp = findXP(2);
+  award(29, 1);
+  cmd("wait 500");
+  EXPECT_EQ(saved("player.starsunlocked[2]"), 1);
+  for (auto& c : cmd("calls")["calls"]) EXPECT_EQ(c.get<std::string>().find("unlock"), std::string::npos);
+}
+
+TEST_F(DashboardAward, NothingLeavesWhileItRuns) {
+  scene::registerScene("m_charts", [] { return std::make_unique<scene::Scene>(); });
+  award(0, 10);
+  cmd("wait 400");
+  cmd("tap tab_charts");
+  cmd("key back");
+  cmd("wait 300");
+  EXPECT_EQ(sceneName(), "m_menu");
+}
+
+}  // namespace
