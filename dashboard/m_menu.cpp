@@ -78,7 +78,7 @@ void MenuScene::create(const scene::Params&) {
 
   // 7. The screen's own tick, in the global the back key and the other main screens share.
   timers::cancel(timerMenu);
-  timerMenu = every(1000, [this] { menuTick(); });
+  timerMenu = tick_ = every(1000, [this] { menuTick(); });
 
   // 8.
   if (whichPlatform == Platform::android) {
@@ -118,8 +118,9 @@ void MenuScene::hide(scene::Phase phase) {
 }
 
 void MenuScene::destroy() {
-  // The scene's timers die with it; the global handle must not name a dead timer.
-  if (timerMenu && !timers::isActive(timerMenu)) timerMenu = {};
+  // The scene's timers die with it; the global must not name a dead one. (The next main screen
+  // has usually put its own tick there by now, and that one stays.)
+  if (timerMenu == tick_) timers::cancel(timerMenu);
   if (deleteState_ == 1) device::setBusyIndicator(false);
 }
 

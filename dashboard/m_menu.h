@@ -84,6 +84,7 @@ class MenuScene : public scene::Scene, public DashboardHooks {
   StatsPanel stats_;
   std::vector<Row> rows_;  // index 0 unused: rows_[i] is app i
   timers::Handle deletePoll_;
+  timers::Handle tick_;
 };
 
 void registerMenu();
