@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/ui.h"
+#include "economy/lifecycle.h"
 #include "frontend/keyhandler.h"
 #include "frontend/play_time.h"
 #include "frontend/title_hooks.h"
@@ -14,7 +15,6 @@
 #include "platform/audio.h"
 #include "platform/config.h"
 #include "platform/gamenetwork.h"
-#include "platform/log.h"
 #include "platform/random.h"
 #include "platform/scene.h"
 
@@ -362,13 +362,8 @@ void TitleScene::tapLeft() {
     ui::logItem("Touch Leaderboard Android");
     gamenetwork::showLeaderboards();
   } else {
-    gamenetwork::login(true, [](const gamenetwork::Result& r) {
-      if (r.isError) {
-        debuglog::print("Game network sign-in failed: " + r.errorMessage);
-        return;
-      }
-      loggedIntoGC = true;
-    });
+    // Signed in before, but the connection has gone: the same sign-in as at start-up.
+    gamenetwork::login(true, initCallback);
   }
 }
 
