@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "core/state.h"
 #include "platform/headless/driver.h"
+#include "platform/leaderboard.h"
 #include "platform/scene.h"
 #include "support/game_fixture.h"
 
@@ -28,6 +29,11 @@ class MakingFixture : public GameFixture {
     player.tutorial = 6;
     player.tutorial4 = player.tutorial5 = player.tutorial6 = player.tutorial7 = player.tutorial8 =
         player.tutorial9 = 1;
+  }
+
+  void TearDown() override {
+    leaderboard::reset();  // a test's fake board must not outlive it
+    GameFixture::TearDown();
   }
 
   void go(const std::string& name, scene::Params params = {}) {
