@@ -140,8 +140,24 @@ void WindowBackend::drawIfChanged() {
 }
 
 void WindowBackend::drawNow() {
-  renderStage();
-  showStage();
+  // Straight into the window: the screen-sized picture is drawn only when someone reads it
+  // (a capture, a shot), so a frame costs one pass over the pixels, not two.
+  ++frame_;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  double s = std::min(static_cast<double>(ow) / screenW_, static_cast<double>(oh) / screenH_);
+  double x0 = std::round((ow - screenW_ * s) / 2), y0 = std::round((oh - screenH_ * s) / 2);
+  // The letterbox bars stay black whatever lies beyond the content area (a scene sliding in).
+  SDL_Rect content{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(std::lround(screenW_ * s)),
+                   static_cast<int>(std::lround(screenH_ * s))};
+  SDL_RenderSetClipRect(renderer_, &content);
+  painter_.draw(&display::stage(), Affine::translate(x0, y0).then(Affine::scale(s * ppp_)), frame_);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderPresent(renderer_);
 }
 
 void WindowBackend::renderStage() {
@@ -152,19 +168,6 @@ void WindowBackend::renderStage() {
   SDL_RenderClear(renderer_);
   painter_.draw(&display::stage(), Affine::scale(ppp_), frame_);
   SDL_SetRenderTarget(renderer_, nullptr);
-}
-
-void WindowBackend::showStage() {
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-  double s = std::min(static_cast<double>(ow) / screenW_, static_cast<double>(oh) / screenH_);
-  SDL_FRect dst{static_cast<float>((ow - screenW_ * s) / 2), static_cast<float>((oh - screenH_ * s) / 2),
-                static_cast<float>(screenW_ * s), static_cast<float>(screenH_ * s)};
-  SDL_RenderCopyF(renderer_, stage_, nullptr, &dst);
-  SDL_RenderPresent(renderer_);
 }
 
 void WindowBackend::windowToContent(double wx, double wy, double& cx, double& cy) const {

@@ -53,7 +53,6 @@ class WindowBackend : public engine::Backend {
 
  private:
   void renderStage();
-  void showStage();
   void sweepCaptures();
   SDL_Surface* readTarget(int w, int h);  // the current target's pixels, RGBA
 
