@@ -89,7 +89,8 @@ TEST_F(DashboardAward, SignedOutStillWinsTheStarButSendsNothing) {
   award(29, 1);
   cmd("wait 500");
   EXPECT_EQ(saved("player.starsunlocked[2]"), 1);
-  for (auto& c : cmd("calls")["calls"]) EXPECT_EQ(c.get<std::string>().find("unlock"), std::string::npos);
+  auto calls = cmd("calls")["calls"];
+  for (auto& c : calls) EXPECT_EQ(c.get<std::string>().find("unlock"), std::string::npos);
 }
 
 TEST_F(DashboardAward, NothingLeavesWhileItRuns) {
