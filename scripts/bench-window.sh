@@ -23,8 +23,11 @@ trap cleanup EXIT
 export DISPLAY=":$display_no" SDL_AUDIODRIVER=dummy
 sleep 1
 
-# A studio with 15 finished apps on sale, the tutorial done.
-plain=$work/plain.json
+# A studio with 15 finished apps on sale, the tutorial done. With conversion 5 they sell every
+# few seconds (falling icons, a dancer, bursts: the busy dashboard the frame time is taken on);
+# with conversion 0 nothing sells and the dashboard is idle.
+write_save() {
+  local conversion=$1 plain=$work/plain.json
 {
   echo '{"sfx": 1, "music": 0, "vibrate": 0, "player.name": "Bench Studio", "player.money": 250000,'
   echo ' "player.level": 30, "player.xp": 50000, "player.skill_app_limit": 15, "player.numruns": 5,'
@@ -38,13 +41,17 @@ plain=$work/plain.json
     echo " \"player.apps[$i].progress\": 10, \"player.apps[$i].complexity\": 10, \"player.apps[$i].price\": $((i % 5)),"
     echo " \"player.apps[$i].sales\": $((i * 1234)), \"player.apps[$i].downloads\": $((i * 2000)),"
     echo " \"player.apps[$i].rating\": $((i * 40)), \"player.apps[$i].numratings\": $((i * 10)),"
-    echo " \"player.apps[$i].conversionrate\": 5, \"player.apps[$i].lastconversionrate\": 5$sep"
+    echo " \"player.apps[$i].conversionrate\": $conversion, \"player.apps[$i].lastconversionrate\": $conversion$sep"
   done
   echo '}'
 } >"$plain"
+  mkdir -p "$2"
+  "$game" --encode-save "$plain" >"$2/settings.json"
+}
 docs=$work/docs
-mkdir -p "$docs"
-"$game" --encode-save "$plain" >"$docs/settings.json"
+write_save 5 "$docs"
+idle_docs=$work/idle_docs
+write_save 0 "$idle_docs"
 
 # To the dashboard: the title screen, then Play.
 to_menu=$'wait 7000\ntap play\nwait 2000\n'
@@ -54,7 +61,8 @@ answers=$(printf '%sscene\nframes 300\nshot %s/menu.png\nquit\n' "$to_menu" "$wo
   "$game" --drive --offline --seed 1 --now 2024-05-01T10:00:00 --documents "$docs")
 scene=$(grep -o '"scene":"[a-z_]*"' <<<"$answers" | head -1)
 frames=$(grep -F '"median_ms"' <<<"$answers")
-echo "screen: $scene (a shot of it: kept only while this runs)"
+echo "screen: $scene"
+if [ -n "${OVRELUND_BENCH_SHOT:-}" ]; then cp "$work/menu.png" "$OVRELUND_BENCH_SHOT"; fi
 echo "frame time at 640x960: $frames"
 
 # 2. Idle processor use and memory: plain play on the real clock, nobody touching.
@@ -65,12 +73,20 @@ first=$(printf 'scene\nquit\n' | "$game" --drive --offline --documents "$(mktemp
 end=$(date +%s%N)
 echo "launch to first drawn frame: $(((end - start) / 1000000)) ms ($first)"
 
-# Plain play shows the title first; the dashboard is one Play away, which this run cannot tap, so
-# the idle figure is measured on the screen a player idles on after launch and on the dashboard
-# reached by --drive (where time stands still, so it is idle by construction) for comparison.
-"$game" --offline --documents "$docs" >/dev/null 2>&1 &
+# Plain play on the real clock, nobody touching: the title first, then (with xdotool, Debian:
+# xdotool) a click on Play and the dashboard. Without xdotool the idle figure is the title's.
+"$game" --offline --documents "$idle_docs" >/dev/null 2>&1 &
 pid=$!
-sleep 10  # past the loading screen and the title's entrance
+sleep 9  # past the loading screen and the title's entrance
+where="title screen"
+if command -v xdotool >/dev/null; then
+  win=$(xdotool search --sync --name '^Ovrelund$' | head -1)
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  # Play sits at (160, 434) of the 320 x 480 content area.
+  xdotool mousemove $((X + WIDTH * 160 / 320)) $((Y + HEIGHT * 434 / 480)) click 1
+  sleep 3
+  where="dashboard with 15 apps"
+fi
 ticks=$(getconf CLK_TCK)
 a=$(awk '{print $14 + $15}' "/proc/$pid/stat")
 sleep 10
@@ -78,5 +94,6 @@ b=$(awk '{print $14 + $15}' "/proc/$pid/stat")
 hwm=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
 kill -TERM "$pid"
 wait "$pid" 2>/dev/null || true
-awk -v a="$a" -v b="$b" -v t="$ticks" 'BEGIN { printf "processor, title screen idle for 10 s: %.1f %% of one core\n", (b - a) / t / 10 * 100 }'
+awk -v a="$a" -v b="$b" -v t="$ticks" -v w="$where" 'BEGIN { printf "processor, %s idle for 10 s: %.1f %% of one core\n", w, (b - a) / t / 10 * 100 }'
 echo "peak memory (plain play): $((hwm / 1024)) MB"
+echo "load average while measuring: $(cut -d' ' -f1-3 /proc/loadavg)"
