@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed under scripts/packages/ that are not yet on this machine.
-# Asks apt only for what is missing, as root or through sudo.
+# Installs the Debian packages listed under scripts/packages/ (or, with an argument NAME, under
+# scripts/packages-NAME/) that are not yet on this machine. Asks apt only for what is missing,
+# as root or through sudo.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+lists="$here/packages${1:+-$1}"
 missing=()
 while read -r pkg; do
   [ -n "$pkg" ] || continue
@@ -11,7 +13,7 @@ while read -r pkg; do
     *"install ok installed"*) ;;
     *) missing+=("$pkg") ;;
   esac
-done < <(cat "$here"/packages/*.txt | sed -e 's/#.*//' -e 's/[[:space:]]//g' | sort -u)
+done < <(cat "$lists"/*.txt | sed -e 's/#.*//' -e 's/[[:space:]]//g' | sort -u)
 [ ${#missing[@]} -eq 0 ] && exit 0
 echo "Installing: ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
