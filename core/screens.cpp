@@ -3,6 +3,7 @@
 #include "core/screens.h"
 
 // Screen headers (one include per screen module, in any order).
+#include "charts/m_charts.h"
 #include "making/m_game.h"
 #include "making/ov_appcomplete.h"
 #include "making/ov_applaunch.h"
@@ -28,6 +29,7 @@
 
 void registerScreens() {
   // One call per screen module.
+  registerCharts();
   registerAppWiz1();
   registerAppWiz2();
   registerAppWiz3();
