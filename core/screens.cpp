@@ -3,6 +3,8 @@
 #include "core/screens.h"
 
 // Screen headers (one include per screen module, in any order).
+#include "progression/m_shop.h"
+#include "progression/ov_confirmbuy.h"
 #include "charts/m_charts.h"
 #include "making/m_game.h"
 #include "making/ov_appcomplete.h"
@@ -29,6 +31,8 @@
 
 void registerScreens() {
   // One call per screen module.
+  registerShop();
+  registerConfirmBuy();
   registerCharts();
   registerAppWiz1();
   registerAppWiz2();

@@ -1,0 +1,132 @@
+#include "progression/shop_purchase.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/catalogue.h"
+#include "core/settings.h"
+#include "core/state.h"
+#include "core/ui.h"
+#include "platform/ads.h"
+#include "platform/audio.h"
+#include "platform/config.h"
+#include "platform/device.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "progression/shop_rows.h"
+#include "progression/stars.h"
+
+namespace {
+
+using Saves = std::vector<std::pair<std::string, Value>>;
+
+std::string itemKey(int index) {
+  return "player.items[" + std::to_string(index) + "]";
+}
+
+void openPage(const char* setting) {
+  std::string url = config::text(setting, "");
+  if (url.empty()) {
+    debuglog::print(std::string("No address configured for ") + setting);
+    return;
+  }
+  device::openUrl(url);
+}
+
+PurchaseOutcome takeOffer(int index, const ShopItem& item) {
+  player.energy += item.energy;
+  player.items[static_cast<std::size_t>(index)] = 1;
+  settings.setMany({{"player.energy", static_cast<double>(player.energy)}, {itemKey(index), 1}});
+  if (index == constants.fbID) {
+    ui::logItem("Facebook Like");
+    openPage("social.facebookPage");
+  } else if (index == constants.twitterID) {
+    ui::logItem("Twitter Follow");
+    openPage("social.twitterPage");
+  } else {
+    ui::logItem("Watched a video");
+    if (availableChannel) audio::pause(availableChannel);
+    ads::show(ads::Kind::RewardedVideo);
+  }
+  return {.tokens = item.energy, .awardXp = false};
+}
+
+// Every finished app sells better until the next day change, which falls back to
+// lastconversionrate. Without a boost that fallback already is the current rate; an app under
+// a boost (launched today) keeps its old fallback, or the day change would fall back to the
+// boosted rate and make that boost permanent.
+void runCampaign(Saves& saves) {
+  for (int i = 1; i <= player.numapps && player.apps.has(i); ++i) {
+    App& a = player.apps[static_cast<std::size_t>(i)];
+    if (!a.complete()) continue;
+    a.conversionrate += rnd::between(1, 10);
+    std::string k = "player.apps[" + std::to_string(i) + "].";
+    saves.push_back({k + "lastconversionrate", a.lastconversionrate});
+    saves.push_back({k + "conversionrate", a.conversionrate});
+  }
+}
+
+struct Milestones {
+  int star = 0;
+  int achievement = 0;
+};
+
+Milestones upgradeEffect(int index, Saves& saves) {
+  Milestones m;
+  if (index >= shoprow::kAppShopTier1 && index <= shoprow::kAppShopTier5) {
+    player.skill_app_limit += 2;
+    saves.push_back({"player.skill_app_limit", player.skill_app_limit});
+    m.achievement = index - shoprow::kAppShopTier1 + 2;
+    m.star = index == 8 ? 3 : index == 10 ? 6 : index == 12 ? 9 : 0;
+  } else if (index == shoprow::kCampaign) {
+    runCampaign(saves);
+  } else if (index == 14 || index == 15 || index == 23) {
+    // The monitors make coding stints shorter, down to 10 and no further.
+    if (player.skill_code > 10) {
+      player.skill_code -= 5;
+      saves.push_back({"player.skill_code", player.skill_code});
+    }
+  } else if (index == shoprow::kCityView) {
+    m.star = 5;
+  } else if (index == shoprow::kBeachView) {
+    m.star = 7;
+  } else if (index == shoprow::kAllThemes) {
+    if (player.themes.size() < static_cast<std::size_t>(constants.numthemes))
+      player.themes.resize(static_cast<std::size_t>(constants.numthemes), 0);
+    for (int t = 1; t <= constants.numthemes; ++t) {
+      player.themes[static_cast<std::size_t>(t)] = 1;
+      saves.push_back({"player.themes[" + std::to_string(t) + "]", 1});
+    }
+  }
+  return m;
+}
+
+}  // namespace
+
+PurchaseOutcome applyPurchase(int index) {
+  if (!shopitems.has(index) || !player.items.has(index) || itemTaken(index)) return {};
+  const ShopItem& item = shopitems[static_cast<std::size_t>(index)];
+  if (item.itemtype == kItemFreeReward) return takeOffer(index, item);
+  if (item.itemtype != kItemUpgrade) return {};
+
+  // One write for the whole purchase, so a game ended half-way never keeps the item without
+  // its price, or the price without the item.
+  Saves saves;
+  Milestones won = upgradeEffect(index, saves);
+  ui::logItem("Unlocked item " + std::to_string(index));
+  player.items[static_cast<std::size_t>(index)] = 1;
+  player.energy -= item.energy;
+  player.money -= item.price;
+  player.networth -= item.price;
+  saves.push_back({itemKey(index), 1});
+  saves.push_back({"player.energy", static_cast<double>(player.energy)});
+  saves.push_back({"player.money", static_cast<double>(player.money)});
+  saves.push_back({"player.networth", static_cast<double>(player.networth)});
+  settings.setMany(saves);
+  // Stars and achievements only once the purchase itself is on disk.
+  if (won.star) setStar(won.star);
+  if (won.achievement) unlockAchievement(won.achievement);
+  player.xpearned = item.xp;
+  return {.tokens = 0, .awardXp = true};
+}
