@@ -3,6 +3,8 @@
 #include "core/screens.h"
 
 // Screen headers (one include per screen module, in any order).
+#include "economy/ov_earnoffline.h"
+#include "core/m_load.h"
 #include "progression/m_shop.h"
 #include "progression/ov_confirmbuy.h"
 #include "charts/m_charts.h"
@@ -31,6 +33,8 @@
 
 void registerScreens() {
   // One call per screen module.
+  registerEarnOffline();
+  registerLoad();
   registerShop();
   registerConfirmBuy();
   registerCharts();
