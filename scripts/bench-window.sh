@@ -66,12 +66,14 @@ if [ -n "${OVRELUND_BENCH_SHOT:-}" ]; then cp "$work/menu.png" "$OVRELUND_BENCH_
 echo "frame time at 640x960: $frames"
 
 # 2. Idle processor use and memory: plain play on the real clock, nobody touching.
-#    Launch to first frame: the window build draws before reading anything, so the time to the
-#    first answer of a --drive run is the time to the first drawn frame (plus one answer).
-start=$(date +%s%N)
-first=$(printf 'scene\nquit\n' | "$game" --drive --offline --documents "$(mktemp -d -p "$work")" | head -1)
-end=$(date +%s%N)
-echo "launch to first drawn frame: $(((end - start) / 1000000)) ms ($first)"
+#    Launch to first frame: the window notes when its first frame showed, counted from the
+#    kernel's record of the process's start.
+for run in 1 2 3 4 5; do
+  printf 'window\nquit\n' | "$game" --drive --offline --documents "$(mktemp -d -p "$work")" | head -1
+done >"$work/first"
+renderer=$(head -1 "$work/first" | sed 's/.*"renderer":"\([^"]*\)".*/\1/')
+first=$(sed 's/.*"first_frame_ms":\([0-9.-]*\).*/\1/' "$work/first" | sort -n | sed -n 3p)
+echo "launch to first drawn frame (median of 5): $first ms, renderer $renderer"
 
 # Plain play on the real clock, nobody touching: the title first, then (with xdotool, Debian:
 # xdotool) a click on Play and the dashboard. Without xdotool the idle figure is the title's.

@@ -87,7 +87,6 @@ WindowBackend::WindowBackend(SDL_Window* window, SDL_Renderer* renderer, int scr
   stage_ =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, screenW_, screenH_);
   painter_.setCaptures(&captures_);
-  if (!audio_.open()) debuglog::print(std::string("No sound: ") + SDL_GetError());
   if (!scripted_ && SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0 && SDL_NumHaptics() > 0) {
     haptic_ = SDL_HapticOpen(0);
     if (haptic_ && SDL_HapticRumbleInit(haptic_) != 0) {
@@ -101,6 +100,10 @@ WindowBackend::~WindowBackend() {
   for (auto& [id, t] : captures_) SDL_DestroyTexture(t);
   if (stage_) SDL_DestroyTexture(stage_);
   if (haptic_) SDL_HapticClose(haptic_);
+}
+
+void WindowBackend::openAudio() {
+  if (!audio_.open()) debuglog::print(std::string("No sound: ") + SDL_GetError());
 }
 
 bool WindowBackend::imageSize(const std::string& path, display::Size& out) {

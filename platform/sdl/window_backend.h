@@ -48,6 +48,8 @@ class WindowBackend : public engine::Backend {
   // Window coordinates to content points.
   void windowToContent(double wx, double wy, double& cx, double& cy) const;
   AudioOut& audio() { return audio_; }
+  // Opening the sound device can take a while; the window opens it once the first frame shows.
+  void openAudio();
   bool hasStagePicture() const { return stage_ != nullptr; }
   size_t cacheBytes() const { return images_.bytes() + texts_.bytes(); }
 

@@ -1,9 +1,14 @@
 #include "platform/sdl/window_commands.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -34,7 +39,31 @@ struct Picture {
   Picture& operator=(const Picture&) = delete;
 };
 
+// Milliseconds since this process started, from the kernel's own record of its start.
+double msSinceProcessStart() {
+  std::ifstream stat("/proc/self/stat"), up("/proc/uptime");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  double uptime = 0;
+  auto close = text.rfind(')');  // the name in brackets may hold spaces
+  if (close == std::string::npos || !(up >> uptime)) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string f;
+  for (int i = 3; i <= 22 && fields >> f; ++i) {
+    if (i == 22) return (uptime - std::stod(f) / static_cast<double>(sysconf(_SC_CLK_TCK))) * 1000;
+  }
+  return -1;
+}
+
+double g_firstFrameMs = -1;
+std::string g_renderer;
+
 }  // namespace
+
+void noteFirstFrame(SDL_Renderer* renderer) {
+  g_firstFrameMs = msSinceProcessStart();
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) == 0) g_renderer = info.name;
+}
 
 void addWindowCommands(WindowBackend& backend) {
   driver::addCommand("shot", [&backend](const std::string& file) {
@@ -57,6 +86,9 @@ void addWindowCommands(WindowBackend& backend) {
       throw std::runtime_error("the picture is not the size of the screen: " + file);
     }
     return "\"difference\":" + fixed(d.mean) + ",\"changed\":" + fixed(d.changed);
+  });
+  driver::addCommand("window", [](const std::string&) {
+    return "\"renderer\":" + jsonText(g_renderer) + ",\"first_frame_ms\":" + fixed(g_firstFrameMs);
   });
   // For the window benchmark: N frames of virtual time, each one drawn and shown.
   driver::addCommand("frames", [&backend](const std::string& args) {

@@ -71,7 +71,7 @@ bool openWindow(const LaunchOptions& o, SdlSession& s, std::string& error) {
     h = std::max(1, static_cast<int>(h * f));
   }
   s.window = SDL_CreateWindow("Ovrelund", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                              SDL_WINDOW_RESIZABLE | (o.drive ? 0 : SDL_WINDOW_SHOWN));
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (!s.window) {
     error = std::string("no window: ") + SDL_GetError();
     return false;
@@ -227,6 +227,8 @@ int runWindow(const LaunchOptions& o, std::function<void()> startContent) {
   tasks::runPending();
   backend->drawNow();
   SDL_ShowWindow(session.window);
+  sdlwin::noteFirstFrame(session.renderer);
+  backend->openAudio();
 
   int rc = 0;
   if (scripted) {
