@@ -37,6 +37,7 @@ void applyMask(SDL_Surface* picture, SDL_Surface* mask) {
 
 CachedTexture* ImageCache::get(const std::string& path, const std::string& maskPath, long long frame) {
   std::string key = maskPath.empty() ? path : path + "\n" + maskPath;
+  if (!renderer_) return nullptr;
   if (CachedTexture* hit = lru_.find(key, frame)) return hit->texture ? hit : nullptr;
   SDL_Surface* s = loadRgba(path);
   CachedTexture e;

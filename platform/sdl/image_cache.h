@@ -17,6 +17,7 @@ class ImageCache {
   // A file rewritten on disk (a saved icon): the next get() reads it again.
   void forget(const std::string& path);
   size_t bytes() const { return lru_.bytes(); }
+  void setRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
 
  private:
   SDL_Renderer* renderer_;

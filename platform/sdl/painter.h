@@ -20,6 +20,7 @@ class Painter {
 
   // Draws `object` (and its children) with `toTarget` mapping its parent's space to pixels.
   void draw(display::Object* object, const Affine& toTarget, long long frame);
+  void setRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
   // The blurred captures the stage may show, by texture id.
   void setCaptures(const std::map<int, SDL_Texture*>* captures) { captures_ = captures; }
   // Whether the caret of the focused text field shows in this frame.

@@ -94,7 +94,7 @@ display::Size TextCache::measure(const std::string& text, const std::string& fon
 
 CachedTexture* TextCache::texture(const std::string& text, const std::string& font, double size,
                                   double wrapWidth, display::Align align, long long frame) {
-  if (text.empty()) return nullptr;
+  if (text.empty() || !renderer_) return nullptr;
   int px = std::max(1, static_cast<int>(std::lround(size * ppp_)));
   int wrapPx = wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(wrapWidth * ppp_))) : 0;
   // A one-line text is the same picture whatever its alignment.

@@ -26,6 +26,8 @@ class TextCache {
                          display::Align align, long long frame);
   double pixelsPerPoint() const { return ppp_; }
   size_t bytes() const { return lru_.bytes(); }
+  // Measuring needs no renderer; drawing does.
+  void setRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
 
  private:
   TTF_Font* fontFor(const std::string& font, int px);

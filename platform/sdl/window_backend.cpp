@@ -12,6 +12,7 @@
 #include "platform/log.h"
 #include "platform/sdl/blur.h"
 #include "platform/sdl/frame_signature.h"
+#include "platform/tasks.h"
 
 namespace sdlwin {
 
@@ -73,19 +74,15 @@ bool isWebAddress(const std::string& url) {
   return std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
 }
 
-WindowBackend::WindowBackend(SDL_Window* window, SDL_Renderer* renderer, int screenW, int screenH,
-                             bool scripted)
+WindowBackend::WindowBackend(SDL_Window* window, int screenW, int screenH, bool scripted)
     : window_(window),
-      renderer_(renderer),
       screenW_(screenW),
       screenH_(screenH),
       scripted_(scripted),
       ppp_(screenW / std::max(1.0, display::contentWidth())),
-      images_(renderer, kImageBudget),
-      texts_(renderer, ppp_, kTextBudget),
-      painter_(renderer, images_, texts_) {
-  stage_ =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, screenW_, screenH_);
+      images_(nullptr, kImageBudget),
+      texts_(nullptr, ppp_, kTextBudget),
+      painter_(nullptr, images_, texts_) {
   painter_.setCaptures(&captures_);
   if (!scripted_ && SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0 && SDL_NumHaptics() > 0) {
     haptic_ = SDL_HapticOpen(0);
@@ -100,6 +97,16 @@ WindowBackend::~WindowBackend() {
   for (auto& [id, t] : captures_) SDL_DestroyTexture(t);
   if (stage_) SDL_DestroyTexture(stage_);
   if (haptic_) SDL_HapticClose(haptic_);
+}
+
+bool WindowBackend::attachRenderer(SDL_Renderer* renderer) {
+  renderer_ = renderer;
+  images_.setRenderer(renderer);
+  texts_.setRenderer(renderer);
+  painter_.setRenderer(renderer);
+  stage_ =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, screenW_, screenH_);
+  return stage_ != nullptr;
 }
 
 void WindowBackend::openAudio() {
@@ -131,6 +138,7 @@ void WindowBackend::present() {
 }
 
 void WindowBackend::drawIfChanged() {
+  if (!renderer_) return;
   bool caret = scripted_ || display::keyboardFocus() == nullptr || (SDL_GetTicks() / 530) % 2 == 0;
   painter_.setCaretShown(caret);
   uint64_t sig = frameSignature(display::stage()) ^ (caret ? 0x9e3779b97f4a7c15ull : 0);
@@ -143,6 +151,7 @@ void WindowBackend::drawIfChanged() {
 }
 
 void WindowBackend::drawNow() {
+  if (!renderer_) return;
   // Straight into the window: the screen-sized picture is drawn only when someone reads it
   // (a capture, a shot), so a frame costs one pass over the pixels, not two.
   ++frame_;
@@ -236,7 +245,8 @@ void WindowBackend::sweepCaptures() {
 }
 
 bool WindowBackend::saveObjectPng(display::Object* object, const std::string& path, int w, int h) {
-  if (!object || w <= 0 || h <= 0 || w > kLargestSavedPicture || h > kLargestSavedPicture) return false;
+  if (!renderer_ || !object || w <= 0 || h <= 0 || w > kLargestSavedPicture || h > kLargestSavedPicture)
+    return false;
   display::Bounds b = object->contentBounds();
   if (b.width() <= 0 || b.height() <= 0) return false;
   SDL_Texture* target =
@@ -294,6 +304,11 @@ void WindowBackend::openUrl(const std::string& url) {
 
 void WindowBackend::showAlert(const std::string& title, const std::string& message) {
   if (scripted_) return;
+  if (!renderer_) {
+    // Still starting (off the loop's thread): the dialog waits for the loop.
+    tasks::post([this, title, message] { showAlert(title, message); });
+    return;
+  }
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), message.c_str(), window_);
 }
 

@@ -19,7 +19,8 @@ class WindowBackend : public engine::Backend {
  public:
   // `screenW` x `screenH`: device pixels of the screen the game believes it has.
   // `scripted`: driven by commands on the virtual clock (no dialogs, no browser, no blocking).
-  WindowBackend(SDL_Window* window, SDL_Renderer* renderer, int screenW, int screenH, bool scripted);
+  // It measures from the start; it draws once attachRenderer() has given it a renderer.
+  WindowBackend(SDL_Window* window, int screenW, int screenH, bool scripted);
   ~WindowBackend() override;
 
   bool imageSize(const std::string& path, display::Size& out) override;
@@ -50,7 +51,8 @@ class WindowBackend : public engine::Backend {
   AudioOut& audio() { return audio_; }
   // Opening the sound device can take a while; the window opens it once the first frame shows.
   void openAudio();
-  bool hasStagePicture() const { return stage_ != nullptr; }
+  // False when the renderer cannot draw off screen (shots and captures need it).
+  bool attachRenderer(SDL_Renderer* renderer);
   size_t cacheBytes() const { return images_.bytes() + texts_.bytes(); }
 
  private:
@@ -59,7 +61,7 @@ class WindowBackend : public engine::Backend {
   SDL_Surface* readTarget(int w, int h);  // the current target's pixels, RGBA
 
   SDL_Window* window_;
-  SDL_Renderer* renderer_;
+  SDL_Renderer* renderer_ = nullptr;
   int screenW_, screenH_;
   bool scripted_;
   double ppp_;  // target pixels per content point

@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "app/setup.h"
@@ -76,6 +78,10 @@ bool openWindow(const LaunchOptions& o, SdlSession& s, std::string& error) {
     error = std::string("no window: ") + SDL_GetError();
     return false;
   }
+  return true;
+}
+
+bool createRenderer(SdlSession& s, std::string& error) {
   s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_TARGETTEXTURE);
   if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
   if (!s.renderer) {
@@ -83,6 +89,25 @@ bool openWindow(const LaunchOptions& o, SdlSession& s, std::string& error) {
     return false;
   }
   return true;
+}
+
+// Building the first scene needs only measuring, and making the renderer is slow (a GL context):
+// the two overlap. The content is built on a helper thread while this one makes the renderer,
+// and it is joined before anything else runs, so the game still sees one thread at a time.
+bool startWhileRendererComes(SdlSession& s, const std::function<void()>& startContent, std::string& error) {
+  std::exception_ptr failure;
+  std::thread content([&] {
+    try {
+      startContent();
+      tasks::runPending();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  });
+  bool ok = createRenderer(s, error);
+  content.join();
+  if (failure) std::rethrow_exception(failure);
+  return ok;
 }
 
 std::string freshFolder() {
@@ -212,18 +237,20 @@ int runWindow(const LaunchOptions& o, std::function<void()> startContent) {
     debuglog::setEcho(true);
   }
 
-  auto backend =
-      std::make_unique<WindowBackend>(session.window, session.renderer, o.screenW, o.screenH, scripted);
-  if (!backend->hasStagePicture()) {
-    std::cerr << "ovrelund: the renderer cannot draw off screen: " << SDL_GetError() << "\n";
-    return 1;
-  }
+  auto backend = std::make_unique<WindowBackend>(session.window, o.screenW, o.screenH, scripted);
   engine::setBackend(backend.get());
   sdlwin::addWindowCommands(*backend);
   sdlwin::Lifecycle life(backend->audio(), scripted ? nullptr : &realClock);
   sdlwin::Input input(*backend, life, scripted);
 
-  startContent();
+  if (!startWhileRendererComes(session, startContent, error)) {
+    std::cerr << "ovrelund: " << error << "\n";
+    return 1;
+  }
+  if (!backend->attachRenderer(session.renderer)) {
+    std::cerr << "ovrelund: the renderer cannot draw off screen: " << SDL_GetError() << "\n";
+    return 1;
+  }
   tasks::runPending();
   backend->drawNow();
   SDL_ShowWindow(session.window);
