@@ -7,7 +7,8 @@ set -euo pipefail
 game=$1
 here=$(cd "$(dirname "$0")/../sdl/reference" && pwd)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
-if "$game" --drive --demo taps </dev/null 2>&1 | grep -q "has no window"; then
+probe=$("$game" --drive --demo taps </dev/null 2>&1 || true)
+if grep -q "has no window" <<<"$probe"; then
   echo "sdl screens: skipped (this build has no window)"
   exit 0
 fi
