@@ -80,8 +80,6 @@ int runHeadless(const LaunchOptions& o) {
       throw std::runtime_error("clock takes +SECONDS or set STAMP");
     }
   });
-  driver::setStateReader(lookupState);
-  driver::setSavedReader([](const std::string& key) { return std::optional<Value>(settings.get(key)); });
   startContent(o);
   std::string line;
   while (std::getline(std::cin, line)) {
@@ -109,6 +107,9 @@ int main(int argc, char** argv) {
   }
   if (!o.decodeSave.empty()) return decodeSaveFile(o.decodeSave, std::cout, std::cerr);
   if (!o.encodeSave.empty()) return encodeSaveFile(o.encodeSave, std::cout, std::cerr);
+  // Both drivers (headless and --drive) read the game's state the same way.
+  driver::setStateReader(lookupState);
+  driver::setSavedReader([](const std::string& key) { return std::optional<Value>(settings.get(key)); });
   if (o.headless) return runHeadless(o);
 #ifdef OVRELUND_HAVE_SDL
   return runWindow(o, [&o] { startContent(o); });
