@@ -3,9 +3,10 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 CMAKE_FLAGS ?=
+FUZZ_SECONDS ?= 20
 GAME_ARGS ?=
 
-.PHONY: all deps configure build run test test-fast test-asan bench board format clean
+.PHONY: all deps configure build run test test-fast asan-build test-asan test-fuzz bench board format clean
 
 all: build
 
@@ -23,16 +24,27 @@ build: configure
 run: build
 	$(BUILD)/bin/ovrelund $(GAME_ARGS)
 
-# Every test, twice: the normal build, then the same suite under address and UB sanitizers.
-test: test-fast test-asan
+# Every test, twice: the normal build, then the same suite under address and UB sanitizers;
+# then each fuzz target for FUZZ_SECONDS over its corpus (fuzz/run.sh).
+test: test-fast test-asan test-fuzz
 
 test-fast: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
-test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DOVRELUND_SANITIZE=ON -DOVRELUND_WINDOW=OFF $(CMAKE_FLAGS)
+# The sanitizer build is clang's, so that the libFuzzer targets come out of the same tree; -O1
+# keeps asserts on and the fuzzers fast. A tree configured earlier with gcc starts afresh.
+asan-build: deps
+	@if [ -f $(ASAN_BUILD)/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' $(ASAN_BUILD)/CMakeCache.txt; then \
+	  echo "$(ASAN_BUILD) was configured with another compiler: starting it afresh with clang"; rm -rf $(ASAN_BUILD); fi
+	CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
+	  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DOVRELUND_SANITIZE=ON -DOVRELUND_FUZZ=ON -DOVRELUND_WINDOW=OFF $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
+
+test-asan: asan-build
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS)
+
+test-fuzz: asan-build
+	fuzz/run.sh $(ASAN_BUILD) $(FUZZ_SECONDS)
 
 bench: build
 	@scripts/install-deps.sh bench

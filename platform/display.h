@@ -257,6 +257,8 @@ class ScrollList : public Group {
   Kind kind() const override { return Kind::ScrollList; }
   double width() const override { return width_; }
   double height() const override { return height_; }
+  // The rows' group; the test-facing content() text of every object stays visible beside it.
+  using Group::content;
   Group* content() { return content_; }
   void takeFocus(const Touch& touch);
   double scrollY() const;
