@@ -12,7 +12,7 @@
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/ui.h"
-#include "making/back_key.h"
+#include "frontend/keyhandler.h"
 #include "making/coding_room.h"
 #include "making/coding_rules.h"
 #include "platform/ads.h"
@@ -74,10 +74,10 @@ class CodingScreen : public scene::Scene {
   }
 
   void show(scene::Phase phase) override {
-    if (phase == scene::Phase::Did) listenToBackKey();
+    if (phase == scene::Phase::Did) installKeyHandler();
   }
   void hide(scene::Phase phase) override {
-    if (phase == scene::Phase::Will) stopListeningToBackKey();
+    if (phase == scene::Phase::Will) removeKeyHandler();
   }
 
  private:

@@ -8,7 +8,7 @@
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/ui.h"
-#include "making/back_key.h"
+#include "frontend/keyhandler.h"
 #include "making/title_rules.h"
 #include "making/wizard_kit.h"
 #include "platform/scene.h"
@@ -40,11 +40,11 @@ class AppWiz1 : public scene::Scene {
   }
 
   void show(scene::Phase phase) override {
-    if (phase == scene::Phase::Did) listenToBackKey();
+    if (phase == scene::Phase::Did) installKeyHandler();
   }
   void hide(scene::Phase phase) override {
     if (phase == scene::Phase::Will) {
-      stopListeningToBackKey();
+      removeKeyHandler();
       if (display::keyboardFocus() == field_) display::setKeyboardFocus(nullptr);
     }
   }

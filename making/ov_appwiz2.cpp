@@ -11,7 +11,7 @@
 #include "core/levels.h"
 #include "core/state.h"
 #include "core/ui.h"
-#include "making/back_key.h"
+#include "frontend/keyhandler.h"
 #include "making/design_rules.h"
 #include "making/wizard_kit.h"
 #include "platform/scene.h"
@@ -50,10 +50,10 @@ class AppWiz2 : public scene::Scene {
   }
 
   void show(scene::Phase phase) override {
-    if (phase == scene::Phase::Did) listenToBackKey();
+    if (phase == scene::Phase::Did) installKeyHandler();
   }
   void hide(scene::Phase phase) override {
-    if (phase == scene::Phase::Will) stopListeningToBackKey();
+    if (phase == scene::Phase::Will) removeKeyHandler();
   }
 
  private:

@@ -11,8 +11,8 @@
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/ui.h"
+#include "frontend/keyhandler.h"
 #include "making/app_commit.h"
-#include "making/back_key.h"
 #include "making/icon_picture.h"
 #include "making/wizard_kit.h"
 #include "platform/files.h"
@@ -47,10 +47,10 @@ class AppWiz3 : public scene::Scene {
   }
 
   void show(scene::Phase phase) override {
-    if (phase == scene::Phase::Did) listenToBackKey();
+    if (phase == scene::Phase::Did) installKeyHandler();
   }
   void hide(scene::Phase phase) override {
-    if (phase == scene::Phase::Will) stopListeningToBackKey();
+    if (phase == scene::Phase::Will) removeKeyHandler();
   }
   void destroy() override {
     *alive_ = false;
@@ -182,7 +182,7 @@ class AppWiz3 : public scene::Scene {
     newapp.price = price_;
     commitDesign();
     // The wizard is over: a back press now must not lead into a second commit.
-    stopListeningToBackKey();
+    removeKeyHandler();
     const App& app = player.apps[newapp.appID];
     scene::Params params = scene::Params()
                                .set("appID", newapp.appID)
