@@ -9,7 +9,7 @@
 
 namespace standins {
 
-struct CardSpec {
+struct CardLook {
   std::string id;                 // test id of the card's group ("" for none)
   std::string title;              // "Advert"
   std::string line;               // one line under the title
@@ -18,6 +18,6 @@ struct CardSpec {
 };
 
 // Shows the card; returns its group (owned by the stage; gone once closed).
-display::Weak<display::Group> showCard(CardSpec spec);
+display::Weak<display::Group> showCard(CardLook look);
 
 }  // namespace standins

@@ -35,8 +35,8 @@ TEST_F(OfflineTest, RevenueOfOneAppFromItsCopiesPriceInAppItemsAndAdverts) {
     int64_t draws, copies, revenue;
   } cases[] = {
       {1, 3, 0, 0, 40, 0, 0},    // 0.4 copies round to none
-      {1, 3, 1, 0, 40, 0, 0},    // in-app part 4 x 0.01 rounds to 0
-      {50, 0, 1, 0, 40, 20, 2},  // in-app part only: 4 x 0.5
+      {1, 3, 1, 0, 40, 0, 0},    // in-app share 4 x 0.01 rounds to 0
+      {50, 0, 1, 0, 40, 20, 2},  // in-app share only: 4 x 0.5
       {10, 0, 0, 1, 45, 5, 1},   // free with adverts: 4.5 -> 5 copies, 0.5 -> 1 coin
       {10, 2, 1, 1, 200, 20, 40 + 0 + 2},
       {20, 20, 0, 0, 1, 0, 0},  // 0.2 copies
