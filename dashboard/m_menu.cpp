@@ -22,6 +22,9 @@ void MenuScene::create(const scene::Params&) {
   top_ = {};
   addingxp = false;
   animatingobject = false;
+  // A balloon that was due when the player left the last dashboard died with that screen's
+  // timer; a flag left set would stop this screen's tick for the rest of the run.
+  player.tutorialactive = false;
 
   // 2. Background and the shared bars.
   double w = display::contentWidth(), h = display::contentHeight();
