@@ -143,7 +143,8 @@ void buildShop() {
 int loadCount(const std::string& key, int lo, int hi, int fallback) {
   Value v = settings.get(key);
   double n = v.number(-1);
-  if (v.isNumber() && n == static_cast<int>(n) && n >= lo && n <= hi) return static_cast<int>(n);
+  // The range first: casting a number beyond int (a hand-edited 1e300) is undefined.
+  if (v.isNumber() && n >= lo && n <= hi && n == static_cast<int>(n)) return static_cast<int>(n);
   settings.set(key, fallback);
   return fallback;
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every fuzz target of a build for a bounded time over its committed corpus:
+# Runs every fuzz target of a build for a bounded time over its committed corpus (with
+# fuzz/<target>.dict when there is one):
 #   fuzz/run.sh BUILD_DIR [SECONDS]
 # New inputs the fuzzer keeps go to BUILD_DIR/fuzz-work/<target>/, never into the committed
 # corpus; an input that fails is saved beside them and printed, and the run fails.
@@ -19,8 +20,10 @@ for target in "${targets[@]}"; do
   name=${name#fuzz_}
   work=$build/fuzz-work/$name
   mkdir -p "$work/found"
+  dict=()
+  if [ -f "$here/$name.dict" ]; then dict=(-dict="$here/$name.dict"); fi
   echo "fuzz: $name for ${seconds}s"
-  if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  if ! "$target" "${dict[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$work/found/" "$work" "$here/corpus/$name" >"$work/log" 2>&1; then
     status=1
     tail -n 40 "$work/log" >&2
