@@ -140,7 +140,7 @@ void ShopScene::buildRow(display::Group* content, display::ScrollList* list, con
   }
   const double left = 52;
   if (row.title2.empty()) {
-    ui::text(content, row.title1, left, cy - 8, 13, p.textwhite, display::Align::Left)->id = id + "_title1";
+    ui::text(content, row.title1, left, cy, 13, p.textwhite, display::Align::Left)->id = id + "_title1";
   } else {
     ui::text(content, row.title1, left, cy - 16, 13, p.textwhite, display::Align::Left)->id = id + "_title1";
     ui::text(content, row.title2, left, cy - 2, 13, p.textwhite, display::Align::Left)->id = id + "_title2";

@@ -127,6 +127,17 @@ TEST_F(ShopPurchase, UnaffordableRowIsRedAndRefused) {
                          [](const std::string& s) { return s.find("sfx_error") != std::string::npos; }),
             sounds.end());
   EXPECT_EQ(get("player.money"), 150);
+
+  // A sale shows within a second; the buttons keep the colour they were built with.
+  player.money = 250;
+  player.sold = true;
+  cmd("wait 1000");
+  EXPECT_EQ(text("money"), "250");
+  EXPECT_FALSE(player.sold);
+  EXPECT_GT(red->fill.r, red->fill.g);
+  cmd("tap item3_buy");
+  cmd("wait 300");
+  EXPECT_EQ(overlayName(), "ov_confirmbuy") << "affordable now, whatever the colour says";
 }
 
 TEST_F(ShopPurchase, ConfirmationLinesForBothKinds) {
