@@ -4,7 +4,9 @@
 // globals, so nothing leaks from one test to the next.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -56,7 +58,18 @@ class GameFixture : public ::testing::Test {
     driver::setStateReader(lookupState);
     driver::setSavedReader([](const std::string& key) { return std::optional<Value>(settings.get(key)); });
     driver::setClockMover([this](const std::string& how) {
-      if (!how.empty() && how[0] == '+') clock_->move(std::atoll(how.c_str() + 1));
+      if (!how.empty() && how[0] == '+') {
+        clock_->move(std::atoll(how.c_str() + 1));
+      } else if (how.rfind("set ", 0) == 0) {
+        gameclock::Fields f;
+        if (std::sscanf(how.c_str() + 4, "%d-%d-%dT%d:%d:%d", &f.year, &f.month, &f.day, &f.hour, &f.minute,
+                        &f.second) != 6) {
+          throw std::runtime_error("clock set YYYY-MM-DDTHH:MM:SS");
+        }
+        clock_->set(gameclock::fromFields(f));
+      } else {
+        throw std::runtime_error("clock takes +SECONDS or set STAMP");
+      }
     });
     debuglog::take();
     calls::take();
