@@ -48,6 +48,7 @@ test-fuzz: asan-build
 
 bench: build
 	@scripts/install-deps.sh bench
+	cmake --build $(BUILD) -j$(JOBS) --target benchmarks
 	@scripts/bench.sh $(BUILD)
 
 board: build
