@@ -283,8 +283,9 @@ class PlayerSteps : public GameFixture {
   // new app, the launch day. Returns the levels shown.
   int celebrate() {
     waitFor([&] { return overlayOpen("ov_appcomplete"); }, 3000, "the completion overlay");
-    cmd("wait 500");
-    cmd("tap launch");
+    settle(800);
+    waitFor([&] { return visible("launch") || !overlayOpen("ov_appcomplete"); }, 3000, "the Launch button");
+    if (visible("launch")) cmd("tap launch");
     return afterAward();
   }
 
@@ -349,8 +350,7 @@ class PlayerSteps : public GameFixture {
 
   void toTab(const std::string& tab) {
     cmd("tap tab_" + tab);
-    cmd("wait 400");
-    closeBalloons();
+    settle(1200);  // a first visit brings its balloon 500 ms in
   }
 
   // A shop row bought and its experience (and any level-up) waited out.
