@@ -90,10 +90,12 @@ void ageApps(int days, SaveBatch& batch) {
       boostEnded = true;
     }
   }
-  // The campaign can be bought again once every boost has run out.
+  // The campaign can be bought again once the boosts have run out: its taken-flag goes back to 0.
+  // (Writing 1 here would mark it taken and hide it from the shop for good after the first
+  // launch boost ended, whether or not it was ever bought.)
   if (boostEnded && player.items.has(shoprow::kCampaign)) {
-    player.items[shoprow::kCampaign] = 1;
-    batch.set("player.items[" + std::to_string(shoprow::kCampaign) + "]", 1);
+    player.items[shoprow::kCampaign] = 0;
+    batch.set("player.items[" + std::to_string(shoprow::kCampaign) + "]", 0);
   }
 }
 

@@ -172,11 +172,11 @@ TEST_F(DayChangeTest, TenDaysAwayAgeSevenDaysButDecayOnce) {
 TEST_F(DayChangeTest, ADayChangeEndsABoostAndFreesTheCampaign) {
   App& a = addApp(8);
   a.lastconversionrate = 3;
-  player.items[20] = 0;
+  player.items[20] = 1;  // bought: the boost it started runs until today
   goToDay(8);
   checkDayChange(0);
   EXPECT_EQ(a.conversionrate, 3);
   EXPECT_EQ(savedNumber("player.apps[1].conversionrate"), 3);
-  EXPECT_EQ(player.items[20], 1);
-  EXPECT_EQ(savedNumber("player.items[20]"), 1);
+  EXPECT_EQ(player.items[20], 0);
+  EXPECT_EQ(savedNumber("player.items[20]"), 0);
 }
