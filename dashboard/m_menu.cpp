@@ -12,6 +12,7 @@
 #include "platform/device.h"
 #include "platform/gamenetwork.h"
 #include "platform/random.h"
+#include "progression/ov_levelup.h"
 #include "progression/xp_award.h"
 
 void MenuScene::create(const scene::Params&) {
@@ -270,16 +271,7 @@ void MenuScene::showDay1() {
 
 void MenuScene::showLevelUp() {
   ovID = 4;
-  ui::captureBackdrop(view());
-  Unlocks u = unlockItems(player.level);
-  scene::showOverlay("ov_levelup", {.effect = scene::Effect::ZoomFade,
-                                    .time = 300,
-                                    .params = scene::Params()
-                                                  .set("newcat", u.newcat)
-                                                  .set("newfeatures", u.newfeatures)
-                                                  .set("newitems", u.newitems)
-                                                  .set("newprices", u.newprices)
-                                                  .set("source", 1)});
+  openLevelUp(view(), 1);
 }
 
 void MenuScene::showAppLaunch() {

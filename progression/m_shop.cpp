@@ -9,6 +9,7 @@
 #include "core/ui.h"
 #include "frontend/keyhandler.h"
 #include "platform/ads.h"
+#include "progression/ov_levelup.h"
 #include "progression/shop_purchase.h"
 #include "progression/xp_award.h"
 
@@ -243,16 +244,7 @@ void ShopScene::awardFinished(bool leveledUp) {
 }
 
 void ShopScene::showLevelUp() {
-  ui::captureBackdrop(view());
-  Unlocks u = unlockItems(player.level);
-  scene::showOverlay("ov_levelup", {.effect = scene::Effect::ZoomFade,
-                                    .time = 300,
-                                    .params = scene::Params()
-                                                  .set("newcat", u.newcat)
-                                                  .set("newfeatures", u.newfeatures)
-                                                  .set("newitems", u.newitems)
-                                                  .set("newprices", u.newprices)
-                                                  .set("source", 2)});
+  openLevelUp(view(), 2);
 }
 
 void registerShop() {

@@ -1,5 +1,6 @@
 #include "progression/ov_levelup.h"
 
+#include "core/levels.h"
 #include "core/state.h"
 #include "core/ui.h"
 #include "dashboard/dashboard_hooks.h"
@@ -173,4 +174,17 @@ void LevelUpOverlay::hide(scene::Phase phase) {
 
 void registerLevelUpOverlay() {
   scene::registerScene("ov_levelup", [] { return std::make_unique<LevelUpOverlay>(); });
+}
+
+void openLevelUp(display::Group* screen, int source) {
+  ui::captureBackdrop(screen);
+  Unlocks u = unlockItems(player.level);
+  scene::showOverlay("ov_levelup", {.effect = scene::Effect::ZoomFade,
+                                    .time = 300,
+                                    .params = scene::Params()
+                                                  .set("newcat", u.newcat)
+                                                  .set("newfeatures", u.newfeatures)
+                                                  .set("newitems", u.newitems)
+                                                  .set("newprices", u.newprices)
+                                                  .set("source", source)});
 }

@@ -31,3 +31,7 @@ class LevelUpOverlay : public scene::Scene {
 };
 
 void registerLevelUpOverlay();
+
+// Lays the blurred backdrop over `screen`, applies the unlocks of the level now reached and
+// opens ov_levelup for them (`source` 1 from the dashboard, 2 from the shop).
+void openLevelUp(display::Group* screen, int source);
