@@ -14,10 +14,7 @@ class Charts : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    settings.load();
-    loadData();
-    initData();
-    loadData();
+    loadGame();
     player.name = "Tess Lindqvist";
     player.tutorial2 = 1;
   }

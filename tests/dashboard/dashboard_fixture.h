@@ -19,13 +19,6 @@ class DashboardFixture : public GameFixture {
     player.tutorial7 = 1;
   }
 
-  // What a start-up does with the save store.
-  static void loadGame() {
-    settings.load();
-    loadData();
-    initData();
-    loadData();
-  }
 
   // Writes an app into slot `slot` (appends it) and saves every field as the wizard would.
   static App& addApp(const std::string& title, int progress, int complexity) {

@@ -18,10 +18,7 @@ class MakingFixture : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    settings.load();
-    loadData();
-    initData();
-    loadData();
+    loadGame();
     player.name = "Tess Lindqvist";
     player.money = 5000;
     player.networth = 5000;

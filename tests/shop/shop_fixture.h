@@ -15,10 +15,7 @@ class ShopFixture : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    settings.load();
-    loadData();
-    initData();
-    loadData();
+    loadGame();
     player.name = "Tess Lindqvist";
     player.tutorial = 6;
     player.tutorial3 = 1;  // the shop's first-visit balloon already seen, unless a test says otherwise

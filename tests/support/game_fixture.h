@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "core/catalogue.h"
+#include "core/load_data.h"
 #include "core/screens.h"
 #include "core/settings.h"
 #include "core/state.h"
@@ -82,6 +84,15 @@ class GameFixture : public ::testing::Test {
     network::reset();
     std::error_code ec;
     std::filesystem::remove_all(documents_, ec);
+  }
+
+  // Reads the save into the game the way the start-up does: the store, then the records, the
+  // catalogues, and the records again (their star checks need the owned items).
+  static void loadGame() {
+    settings.load();
+    loadData();
+    initData();
+    loadData();
   }
 
   // Runs one driver command and returns its answer; a failed command fails the test.
