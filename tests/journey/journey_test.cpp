@@ -73,11 +73,12 @@ class Journey : public PlayerSteps {
     toTab("shop");
     ASSERT_EQ(sceneName(), "m_shop");
     for (int item : items) {
-      int64_t money = num("player.money");
+      int64_t money = num("player.money"), counters = appCounters();
       int64_t price = shopitems[static_cast<std::size_t>(item)].price;
       buy(item);
       EXPECT_EQ(savedNum("player.items[" + std::to_string(item) + "]"), 1) << item;
-      EXPECT_EQ(savedNum("player.money"), money - price) << item;
+      // The price goes; what the apps sold meanwhile comes in.
+      EXPECT_EQ(num("player.money"), money - price + appCounters() - counters) << item;
     }
     toTab("apps");
     settle(1500);
@@ -128,11 +129,101 @@ TEST_F(Journey, FromAnEmptyFolderToAllTenStars) {
   int second = makeApp({.title = "Cloud Kettle", .category = 2, .features = {2, 3}, .priceSteps = 20});
   EXPECT_EQ(second, 2);
   EXPECT_EQ(savedNum("player.numapps"), 2);
-  std::cout << "active " << get("tutorialactive") << " cur " << get("curappID") << " tutorial "
-            << get("player.tutorial") << " bugs " << get("player.apps[1].bugs") << cmd("scene").dump()
-            << "\n";
-  std::cout << "after the first app: level " << num("player.level") << ", money " << num("player.money")
-            << ", xp " << num("player.xp") << "\n";
+
+  // A year away on three apps: the next live sale crosses 10,000 (star 4).
+  int third = makeApp({.title = "Lantern Lab", .category = 3, .features = {2, 3}, .priceSteps = 20});
+  EXPECT_EQ(third, 3);
+  awayFor(365LL * 86400);
+  ASSERT_TRUE(takeOfflineNotice());
+  for (int s = 0; s < 60 && !star(4); ++s) watch(10);
+  EXPECT_TRUE(star(4)) << "net worth " << num("player.networth");
+
+  // The coding room's second monitor shortens a stint; a marketing campaign boosts every app
+  // until the next day change.
+  reachLevel(8, 1);
+  shop({3, 14, 20});
+  EXPECT_EQ(savedNum("player.skill_code"), 20);
+  EXPECT_TRUE(visible("app1_campaign") || scrollToSee("app1_campaign", numbered("app", 1, 15, "_title")));
+  EXPECT_NE(num("player.apps[1].conversionrate"), num("player.apps[1].lastconversionrate"));
+  awayFor(86400);
+  ASSERT_TRUE(takeOfflineNotice());
+  EXPECT_EQ(num("player.apps[1].conversionrate"), num("player.apps[1].lastconversionrate"));
+  toTab("charts");  // the rows are drawn on entry: the mark goes with the next visit
+  toTab("apps");
+  EXPECT_FALSE(visible("app1_campaign"));
+
+  // The window views: wallpaper, the city (star 5), the AppShop's tiers 2 and 3 (star 6).
+  reachLevel(10, 1);
+  earnAway(20000);
+  shop({9, 21, 16, 10});
+  EXPECT_TRUE(star(5));
+  EXPECT_TRUE(star(6));
+  EXPECT_EQ(savedNum("player.skill_app_limit"), 11);
+  updateApp(2, {1});
+  EXPECT_EQ(fileOf("room_view"), "art/item_city.png") << "the city shows through the coding room's window";
+  EXPECT_TRUE(visible("item21"));
+  codeUntilDone(2);
+  celebrate();
+
+  // A deleted app leaves the dashboard and the board.
+  int fourth = makeApp({.title = "Short Lived", .category = 1, .features = {}, .priceSteps = 0});
+  EXPECT_EQ(savedNum("player.numapps"), 4);
+  deleteApp(fourth);
+  EXPECT_EQ(savedNum("player.numapps"), 3);
+  EXPECT_FALSE(visible("app4"));
+
+  // The beach (star 7) from level 15, tiers 4 and 5 (star 9) from level 20, level 25 (star 8).
+  reachLevel(15, 1);
+  earnAway(60000);
+  shop({11, 22});
+  EXPECT_TRUE(star(7));
+  reachLevel(20, 1);
+  earnAway(120000);
+  shop({12});
+  EXPECT_TRUE(star(9));
+  EXPECT_EQ(savedNum("player.skill_app_limit"), 15);
+  reachLevel(25, 1);
+  EXPECT_TRUE(star(8));
+
+  // A million: the next live sale after a long time away wins star 10.
+  for (int trip = 0; trip < 6 && num("player.networth") < 1000000; ++trip) {
+    awayFor(3LL * 365 * 86400);
+    takeOfflineNotice();
+  }
+  for (int s = 0; s < 60 && !star(10); ++s) watch(10);
+  EXPECT_TRUE(star(10)) << "net worth " << num("player.networth");
+  EXPECT_EQ(stars(), 10);
+
+  // The charts list the board's best apps, other players' and ours, after a new start.
+  board.add("Moon+GardenQVQV1XXXXRita+Holm", 999999999, [](const leaderboard::Result&) {});
+  relaunch();
+  cmd("tap play");
+  settle(1500);
+  if (overlayOpen("ov_earnoffline")) takeOfflineNotice();
+  ASSERT_EQ(sceneName(), "m_menu");
+  // The ten stars celebrate on the next entry of the dashboard, once.
+  if (!overlayOpen("ov_ovrelund"))
+    waitFor([&] { return overlayOpen("ov_ovrelund"); }, 3000, "the congratulation");
+  EXPECT_TRUE(visible("text:Ovrelund!"));
+  cmd("wait 2200");
+  cmd("tap ok");
+  cmd("wait 500");
+  EXPECT_EQ(savedNum("player.showovrelund"), 1);
+  toTab("charts");
+  ASSERT_EQ(sceneName(), "m_charts");
+  EXPECT_EQ(fileOf("row1_title"), "1. Moon Garden");
+  EXPECT_EQ(fileOf("row1_dev"), "Rita Holm");
+  bool ours = false;
+  for (int r = 2; r <= 5; ++r) ours |= fileOf("row" + std::to_string(r) + "_dev") == "Juniper Yard";
+  EXPECT_TRUE(ours) << "our apps reach the board at start-up";
+  toTab("apps");
+  EXPECT_FALSE(overlayOpen("ov_ovrelund"));
+  EXPECT_TRUE(cmd("key back")["handled"].get<bool>());
+  settle(600);
+
+  std::cout << "journey: level " << num("player.level") << ", xp " << num("player.xp") << ", money "
+            << num("player.money") << ", net worth " << num("player.networth") << ", apps "
+            << num("player.numapps") << "\n";
 }
 
 }  // namespace

@@ -294,8 +294,7 @@ class PlayerSteps : public GameFixture {
     int levelups = 0;
     for (int t = 0; t < 400; ++t) {
       cmd("wait 250");
-      if (getenv("JOURNEY_TRACE"))
-        std::cout << "award: " << cmd("scene").dump() << " tut " << get("player.tutorial") << "\n";
+      std::cout << "award: " << cmd("scene").dump() << " tut " << get("player.tutorial") << "\n";
       if (overlayOpen("ov_tutorial")) closeBalloons();
       if (overlayOpen("ov_levelup")) {
         ++levelups;
@@ -376,6 +375,17 @@ class PlayerSteps : public GameFixture {
     auto v = get(key);
     return v.is_number() ? v.get<int64_t>() : 0;
   }
+  // What the apps' own counters hold: live sales add to them in full, offline earnings only for
+  // the three best apps of each absence.
+  int64_t appCounters() {
+    int64_t sum = 0;
+    for (int i = 1; i <= num("player.numapps"); ++i) {
+      std::string k = "player.apps[" + std::to_string(i) + "].";
+      sum += num(k + "sales") + num(k + "adrevenue");
+    }
+    return sum;
+  }
+
   int64_t savedNum(const std::string& key) {
     auto v = saved(key);
     return v.is_number() ? v.get<int64_t>() : 0;
