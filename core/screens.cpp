@@ -2,12 +2,8 @@
 // module; the start-up calls registerScreens() once before the first scene.
 #include "core/screens.h"
 
-// Screen headers (one include per screen module, in any order).
-#include "economy/ov_earnoffline.h"
 #include "core/m_load.h"
-#include "progression/m_shop.h"
-#include "progression/ov_confirmbuy.h"
-#include "charts/m_charts.h"
+#include "economy/ov_earnoffline.h"
 #include "making/m_game.h"
 #include "making/ov_appcomplete.h"
 #include "making/ov_applaunch.h"
@@ -19,25 +15,24 @@
 #include "dashboard/ov_mktgcampaign.h"
 #include "dashboard/ov_ovrelund.h"
 #include "dashboard/ov_upgradeappshop.h"
-#include "frontend/ov_tutorial.h"
+#include "progression/m_shop.h"
+#include "progression/ov_confirmbuy.h"
 #include "progression/ov_levelup.h"
-#include "frontend/m_title.h"
+#include "charts/m_charts.h"
+#include "frontend/m_credits.h"
 #include "frontend/m_devname.h"
 #include "frontend/m_funds.h"
 #include "frontend/m_options.h"
-#include "frontend/m_credits.h"
-#include "frontend/ov_pausegame.h"
-#include "frontend/ov_confirmquit.h"
-#include "frontend/ov_chooserating.h"
+#include "frontend/m_title.h"
 #include "frontend/ov_askforreview.h"
+#include "frontend/ov_chooserating.h"
+#include "frontend/ov_confirmquit.h"
+#include "frontend/ov_pausegame.h"
+#include "frontend/ov_tutorial.h"
 
 void registerScreens() {
-  // One call per screen module.
-  registerEarnOffline();
   registerLoad();
-  registerShop();
-  registerConfirmBuy();
-  registerCharts();
+  registerEarnOffline();
   registerAppWiz1();
   registerAppWiz2();
   registerAppWiz3();
@@ -49,7 +44,10 @@ void registerScreens() {
   registerUpgradeAppShop();
   registerCampaignOverlay();
   registerOvrelundOverlay();
+  registerShop();
+  registerConfirmBuy();
   registerLevelUpOverlay();
+  registerCharts();
   registerTutorialOverlay();
   registerTitle();
   registerDevName();
