@@ -8,8 +8,8 @@
 #include "platform/display.h"
 
 struct XpAwardEdges {
-  double firstStepDelay = 0;               // the dashboard waits 300 ms, the shop none
-  std::function<void(int star)> onStar;    // a level rise set star 2 or 8
+  double firstStepDelay = 0;                       // the dashboard waits 300 ms, the shop none
+  std::function<void(int star)> onStar;            // a level rise set star 2 or 8
   std::function<void(bool leveledUp)> onFinished;  // after the final save
 };
 

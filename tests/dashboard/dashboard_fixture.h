@@ -19,7 +19,6 @@ class DashboardFixture : public GameFixture {
     player.tutorial7 = 1;
   }
 
-
   // Writes an app into slot `slot` (appends it) and saves every field as the wizard would.
   static App& addApp(const std::string& title, int progress, int complexity) {
     App a;
