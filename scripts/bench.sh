@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# make bench: every benchmark of the project, one after the other, each printing its figures.
-# Not part of make test; the board and window benchmarks start their own servers and displays.
-set -euo pipefail
+# make bench: every benchmark of the project in one run, then one table of the figures, each
+# beside the floor, peer or target it is measured against. Not part of make test; the board
+# and window benchmarks start their own servers and displays on this machine only.
+set -uo pipefail
 build=${1:-build}
 here=$(cd "$(dirname "$0")" && pwd)
 game="$build/bin/ovrelund"
+work=$(mktemp -d "${TMPDIR:-/tmp}/ovrelund-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
 
 echo "== engine: an hour of virtual time (108,000 frames) over 200 moving objects"
 start=$(date +%s.%N)
@@ -13,18 +16,24 @@ end=$(date +%s.%N)
 before=$(sed -n 1p <<<"$answers" | grep -o '"rss_kb":[0-9]*' | cut -d: -f2)
 after=$(sed -n 3p <<<"$answers" | grep -o '"rss_kb":[0-9]*' | cut -d: -f2)
 wall=$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')
-printf '  wall %.3f s (target under 1 s: %.2fx of the target); resident memory %s KB before, %s KB after\n' \
-  "$wall" "$wall" "$before" "$after"
+echo "wall=$wall before=$before after=$after" | tee "$work/engine.txt"
 
 for b in "$build"/bin/bench_*; do
   [ -x "$b" ] || continue
-  echo "== $(basename "$b")"
-  "$b" --benchmark_min_time=0.2
+  name=$(basename "$b")
+  echo "== $name"
+  "$b" --benchmark_min_time=0.2 --benchmark_out="$work/$name.json" --benchmark_out_format=json
 done
 
-for extra in bench-board.sh bench-window.sh; do
-  if [ -x "$here/$extra" ]; then
-    echo "== $extra"
-    "$here/$extra" "$build" || echo "  ($extra failed)"
-  fi
-done
+if [ -x "$here/bench-board.sh" ]; then
+  echo "== board (about 100 s)"
+  "$here/bench-board.sh" "$build" | tee "$work/board.txt" || echo "  (the board benchmark failed)"
+fi
+if [ -x "$here/bench-window.sh" ]; then
+  echo "== window (needs Xvfb)"
+  "$here/bench-window.sh" "$build" | tee "$work/window.txt" || echo "  (the window benchmark failed)"
+fi
+
+echo
+echo "== all figures"
+python3 "$here/bench_table.py" "$work"

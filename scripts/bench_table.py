@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""Gathers what scripts/bench.sh collected into one table: each figure beside its floor, peer
+or target measured in the same run, and the ratio between them."""
+import json
+import re
+import sys
+from pathlib import Path
+
+work = Path(sys.argv[1])
+rows = []  # (benchmark, figure, yardstick, ratio, target)
+
+
+def add(name, figure, yard, ratio, target):
+    rows.append((name, figure, yard, "" if ratio is None else f"{ratio:.2f}x", target))
+
+
+def gbench(path):
+    """Google Benchmark JSON: name -> (real time in microseconds, counters)."""
+    try:
+        data = json.loads(path.read_text())
+    except (OSError, ValueError):
+        return {}
+    scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
+    out = {}
+    for b in data.get("benchmarks", []):
+        name = b["name"]
+        if b.get("aggregate_name") not in (None, "median"):
+            continue
+        out[name.split("/")[0]] = (b["real_time"] * scale.get(b.get("time_unit", "ns"), 1e-3), b)
+    return out
+
+
+engine = work / "engine.txt"
+if engine.exists():
+    f = dict(line.split("=", 1) for line in engine.read_text().split() if "=" in line)
+    wall = float(f["wall"])
+    add("engine: an hour of virtual time, 200 moving objects", f"{wall:.2f} s", "1 s target", wall / 1.0, "< 1x")
+    add("engine: resident memory over that hour", f"{f['after']} KB", f"{f['before']} KB at the start",
+        int(f["after"]) / max(1, int(f["before"])), "flat (~1x)")
+
+core = gbench(work / "bench_core.json")
+if "BM_SettingsSet400Keys" in core and "BM_BareWriteFloor" in core:
+    s, fl = core["BM_SettingsSet400Keys"][0], core["BM_BareWriteFloor"][0]
+    add("save store: one set on 400 keys", f"{s:.0f} us", f"{fl:.0f} us bare write+sync+rename", s / fl, "< 1.3x")
+if "BM_DeleteFirstOf15Apps" in core:
+    d = core["BM_DeleteFirstOf15Apps"][0]
+    add("save store: deleting app 1 of 15 (420 rewrites)", f"{d / 1000:.0f} ms", "", None, "figure")
+
+dash = gbench(work / "bench_dashboard.json")
+for name, (t, _) in dash.items():
+    add(f"dashboard: {name[3:]}", f"{t:.0f} us", "33,333 us frame budget", t / 33333, "small share")
+
+board = work / "board.txt"
+if board.exists():
+    text = board.read_text()
+    def rate(label):
+        m = re.search(re.escape(label) + r"\s+(\d+)\s+([\d.]+)\s+(\d+)", text)
+        return (int(m.group(1)), float(m.group(2)), int(m.group(3))) if m else None
+    b, n = rate("list, board (SQLite), 50 conn"), rate("list, nginx static file, 50 conn")
+    if b and n:
+        add("board: listings/s, 100 entries, 50 conn", f"{b[0]}/s p99 {b[1]} ms", f"nginx {n[0]}/s", b[0] / max(1, n[0]),
+            ">= 0.5x")
+    for label in ("add, SQLite, 50 conn", "add, Redis, 50 conn"):
+        r = rate(label)
+        if r:
+            add(f"board: {label}", f"{r[0]}/s p99 {r[1]} ms", "", None, "figure")
+    soak = rate("list, board, 200 conn, 30 s")
+    if soak:
+        add("board: 30 s at 200 conn", f"{soak[2]} failed", "0 failed", None, "0 failed")
+
+window = work / "window.txt"
+if window.exists():
+    text = window.read_text()
+    m = re.search(r"\"median_ms\":\s*([\d.]+)", text)
+    if m:
+        add("window: median frame, dashboard, 15 apps", f"{m.group(1)} ms", "33.3 ms budget", float(m.group(1)) / 33.33,
+            "< 0.12x")
+    m = re.search(r"processor, .*?: ([\d.]+) %", text)
+    if m:
+        add("window: idle dashboard processor", f"{m.group(1)} % of a core", "5 % target", float(m.group(1)) / 5, "< 1x")
+    m = re.search(r"first drawn frame .*?: ([\d.]+) ms", text)
+    if m:
+        add("window: launch to first frame", f"{m.group(1)} ms", "300 ms target", float(m.group(1)) / 300, "< 1x")
+    m = re.search(r"peak memory .*?: ([\d.]+) MB", text)
+    if m:
+        add("window: peak memory", f"{m.group(1)} MB", "150 MB target", float(m.group(1)) / 150, "< 1x")
+
+widths = [max(len(str(r[i])) for r in rows + [("benchmark", "figure", "against", "ratio", "target")]) for i in range(5)]
+def line(r):
+    return "  ".join(str(c).ljust(w) for c, w in zip(r, widths))
+print(line(("benchmark", "figure", "against", "ratio", "target")))
+print("  ".join("-" * w for w in widths))
+for r in rows:
+    print(line(r))
