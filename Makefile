@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 20
 GAME_ARGS ?=
 
-.PHONY: all deps configure build run test test-fast asan-build test-asan test-fuzz bench board format clean
+.PHONY: all deps configure build run run-with-board test test-fast asan-build test-asan test-fuzz bench board format clean
 
 all: build
 
@@ -53,6 +53,10 @@ bench: build
 
 board: build
 	@scripts/board.sh $(BUILD)
+
+# The game against the board that `make board` runs (in another terminal), with its codes.
+run-with-board: build
+	@set -a; . $(BUILD)/board/codes.env; set +a; $(BUILD)/bin/ovrelund --board http://127.0.0.1:$${BOARD_PORT:-8765} $(GAME_ARGS)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

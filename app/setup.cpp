@@ -48,7 +48,12 @@ bool setUpPlatform(const LaunchOptions& o, std::string& error) {
     return false;
   }
   config::set("platform", o.platform);
-  if (!o.board.empty()) config::set("board.address", o.board);
+  if (!o.board.empty()) {
+    config::set("board.address", o.board);
+    // A board named on the command line at a plain address on this machine (make board) is
+    // spoken to without TLS; the client still refuses plain HTTP to any other host.
+    if (o.board.rfind("http://", 0) == 0) config::set("board.secure", 0);
+  }
   // The board's codes may come from the environment, over the settings of the build.
   if (const char* pub = std::getenv("OVRELUND_BOARD_PUBLIC_CODE")) config::set("board.publicCode", pub);
   if (const char* priv = std::getenv("OVRELUND_BOARD_PRIVATE_CODE")) config::set("board.privateCode", priv);
