@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/engine/calls.h"
 #include "platform/services/leaderboard_http.h"
 #include "platform/services/leaderboard_memory.h"
 #include "platform/tasks.h"
@@ -63,15 +64,19 @@ void configure(const Config& config) {
   target->configure(config);
 }
 
+// Each request is recorded for the driver's `calls` (names and scores only: never a code).
 void add(const std::string& name, long long score, Callback done) {
+  calls::record("leaderboard", "add " + name + " " + std::to_string(score));
   if (Client* c = ready(done)) c->add(name, score, std::move(done));
 }
 
 void remove(const std::string& name, Callback done) {
+  calls::record("leaderboard", "delete " + name);
   if (Client* c = ready(done)) c->remove(name, std::move(done));
 }
 
 void fetch(Callback done) {
+  calls::record("leaderboard", "fetch");
   if (Client* c = ready(done)) c->fetch(std::move(done));
 }
 
