@@ -16,6 +16,7 @@
 #include "platform/engine/backend.h"
 #include "platform/engine/runtime.h"
 #include "platform/files.h"
+#include "platform/headless/clock_commands.h"
 #include "platform/headless/driver.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/log.h"
@@ -49,7 +50,7 @@ void startContent(const LaunchOptions& o) {
 // The driver on the virtual clock: commands from standard input until `quit` or the end.
 int runHeadless(const LaunchOptions& o) {
   long long launch = gameclock::now();
-  if (!o.now.empty() && !parseLocalTime(o.now, launch)) {
+  if (!o.now.empty() && !headless::parseLocalTime(o.now, launch)) {
     std::cerr << "--now takes YYYY-MM-DDTHH:MM:SS\n";
     return 2;
   }
@@ -66,20 +67,7 @@ int runHeadless(const LaunchOptions& o) {
     }
     files::setDocumentsFolder(dir);
   }
-  driver::setClockMover([](const std::string& how) {
-    if (!how.empty() && how[0] == '+') {
-      char* end = nullptr;
-      long long s = std::strtoll(how.c_str() + 1, &end, 10);
-      if (!end || *end) throw std::runtime_error("clock +SECONDS");
-      clock.move(s);
-    } else if (how.rfind("set ", 0) == 0) {
-      long long t = 0;
-      if (!parseLocalTime(how.substr(4), t)) throw std::runtime_error("clock set YYYY-MM-DDTHH:MM:SS");
-      clock.set(t);
-    } else {
-      throw std::runtime_error("clock takes +SECONDS or set STAMP");
-    }
-  });
+  headless::driveClockWith(clock);
   startContent(o);
   std::string line;
   while (std::getline(std::cin, line)) {

@@ -24,21 +24,6 @@ std::string sourceDir() {
 
 }  // namespace
 
-bool parseLocalTime(const std::string& text, long long& seconds) {
-  gameclock::Fields f;
-  char extra = 0;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &f.year, &f.month, &f.day, &f.hour, &f.minute,
-                  &f.second, &extra) != 6) {
-    return false;
-  }
-  if (f.month < 1 || f.month > 12 || f.day < 1 || f.day > 31 || f.hour > 23 || f.minute > 59 ||
-      f.second > 59) {
-    return false;
-  }
-  seconds = gameclock::fromFields(f);
-  return true;
-}
-
 bool setUpPlatform(const LaunchOptions& o, std::string& error) {
   engine::setPlatformName(o.platform);
   files::setResourceFolder(o.assets.empty() ? sourceDir() + "/assets" : o.assets);

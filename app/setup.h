@@ -7,5 +7,3 @@
 
 // Returns false (with a message) when the settings of the build cannot be read.
 bool setUpPlatform(const LaunchOptions& options, std::string& error);
-// Parses "YYYY-MM-DDTHH:MM:SS" into local seconds.
-bool parseLocalTime(const std::string& text, long long& seconds);

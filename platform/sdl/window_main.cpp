@@ -16,11 +16,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/setup.h"
 #include "platform/device.h"
 #include "platform/engine/backend.h"
 #include "platform/engine/runtime.h"
 #include "platform/files.h"
+#include "platform/headless/clock_commands.h"
 #include "platform/headless/driver.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/log.h"
@@ -135,23 +135,6 @@ bool chooseDocuments(bool scripted, std::string& error) {
   return true;
 }
 
-void setUpClockMover(headless::VirtualClock& clock) {
-  driver::setClockMover([&clock](const std::string& how) {
-    if (!how.empty() && how[0] == '+') {
-      char* end = nullptr;
-      long long s = std::strtoll(how.c_str() + 1, &end, 10);
-      if (!end || *end) throw std::runtime_error("clock +SECONDS");
-      clock.move(s);
-    } else if (how.rfind("set ", 0) == 0) {
-      long long t = 0;
-      if (!parseLocalTime(how.substr(4), t)) throw std::runtime_error("clock set YYYY-MM-DDTHH:MM:SS");
-      clock.set(t);
-    } else {
-      throw std::runtime_error("clock takes +SECONDS or set STAMP");
-    }
-  });
-}
-
 // Plain play: a frame every 33 ms on the real clock, asleep in between.
 void playLoop(WindowBackend& backend, sdlwin::Input& input, sdlwin::Lifecycle& life,
               sdlwin::RealClock& clock) {
@@ -214,7 +197,7 @@ int driveLoop(WindowBackend& backend, sdlwin::Input& input, sdlwin::Lifecycle& l
 int runWindow(const LaunchOptions& o, std::function<void()> startContent) {
   const bool scripted = o.drive;
   long long launch = 0;
-  if (scripted && !o.now.empty() && !parseLocalTime(o.now, launch)) {
+  if (scripted && !o.now.empty() && !headless::parseLocalTime(o.now, launch)) {
     std::cerr << "--now takes YYYY-MM-DDTHH:MM:SS\n";
     return 2;
   }
@@ -231,7 +214,7 @@ int runWindow(const LaunchOptions& o, std::function<void()> startContent) {
   if (scripted) {
     virtualClock = std::make_unique<headless::VirtualClock>(o.now.empty() ? realClock.now() : launch);
     gameclock::setSource(virtualClock.get());
-    setUpClockMover(*virtualClock);
+    headless::driveClockWith(*virtualClock);
   } else {
     gameclock::setSource(&realClock);
     debuglog::setEcho(true);

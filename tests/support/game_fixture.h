@@ -4,11 +4,9 @@
 // globals, so nothing leaks from one test to the next.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 #include <string>
 
 #include "core/catalogue.h"
@@ -23,6 +21,7 @@
 #include "platform/engine/calls.h"
 #include "platform/engine/runtime.h"
 #include "platform/files.h"
+#include "platform/headless/clock_commands.h"
 #include "platform/headless/driver.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/log.h"
@@ -59,20 +58,7 @@ class GameFixture : public ::testing::Test {
     registerScreens();
     driver::setStateReader(lookupState);
     driver::setSavedReader([](const std::string& key) { return std::optional<Value>(settings.get(key)); });
-    driver::setClockMover([this](const std::string& how) {
-      if (!how.empty() && how[0] == '+') {
-        clock_->move(std::atoll(how.c_str() + 1));
-      } else if (how.rfind("set ", 0) == 0) {
-        gameclock::Fields f;
-        if (std::sscanf(how.c_str() + 4, "%d-%d-%dT%d:%d:%d", &f.year, &f.month, &f.day, &f.hour, &f.minute,
-                        &f.second) != 6) {
-          throw std::runtime_error("clock set YYYY-MM-DDTHH:MM:SS");
-        }
-        clock_->set(gameclock::fromFields(f));
-      } else {
-        throw std::runtime_error("clock takes +SECONDS or set STAMP");
-      }
-    });
+    headless::driveClockWith(*clock_);
     debuglog::take();
     calls::take();
   }
