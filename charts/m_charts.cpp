@@ -128,14 +128,6 @@ void ChartsScene::leaveFor(const char* name, scene::Options options) {
   scene::gotoScene(name, std::move(options));
 }
 
-void ChartsScene::show(scene::Phase phase) {
-  if (phase == scene::Phase::Did) installKeyHandler();
-}
-
-void ChartsScene::hide(scene::Phase phase) {
-  if (phase == scene::Phase::Will) removeKeyHandler();
-}
-
 void ChartsScene::destroy() {
   // The tick died with the scene; the shared handle must not name it any more.
   if (timerMenu && !timers::isActive(timerMenu)) timerMenu = {};

@@ -3,13 +3,12 @@
 // start-up (topapps), with an offline notice when the start-up found no network. Built anew on
 // every visit; it fetches nothing itself.
 #include "core/main_bars.h"
+#include "frontend/keyhandler.h"
 #include "platform/scene.h"
 
-class ChartsScene : public scene::Scene {
+class ChartsScene : public BackKeyScene {
  public:
   void create(const scene::Params& params) override;
-  void show(scene::Phase phase) override;
-  void hide(scene::Phase phase) override;
   void destroy() override;
 
  private:

@@ -113,14 +113,6 @@ void MenuScene::create(const scene::Params&) {
   }
 }
 
-void MenuScene::show(scene::Phase phase) {
-  if (phase == scene::Phase::Did) installKeyHandler();
-}
-
-void MenuScene::hide(scene::Phase phase) {
-  if (phase == scene::Phase::Will) removeKeyHandler();
-}
-
 void MenuScene::destroy() {
   // The scene's timers die with it; the global must not name a dead one. (The next main screen
   // has usually put its own tick there by now, and that one stays.)

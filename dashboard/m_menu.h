@@ -7,14 +7,13 @@
 
 #include "core/main_bars.h"
 #include "dashboard/dashboard_hooks.h"
+#include "frontend/keyhandler.h"
 #include "platform/display.h"
 #include "platform/scene.h"
 
-class MenuScene : public scene::Scene, public DashboardHooks {
+class MenuScene : public BackKeyScene, public DashboardHooks {
  public:
   void create(const scene::Params& params) override;
-  void show(scene::Phase phase) override;
-  void hide(scene::Phase phase) override;
   void destroy() override;
 
   void deleteApp() override;

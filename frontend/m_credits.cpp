@@ -24,15 +24,9 @@ constexpr CreditBlock kCredits[] = {
     {"THANKS TO", {"The Ovrelund test crew", "The makers of our little engine", nullptr}, 0},
 };
 
-class CreditsScene : public scene::Scene {
+class CreditsScene : public BackKeyScene {
  public:
   void create(const scene::Params&) override;
-  void show(scene::Phase phase) override {
-    if (phase == scene::Phase::Did) installKeyHandler();
-  }
-  void hide(scene::Phase phase) override {
-    if (phase == scene::Phase::Will) removeKeyHandler();
-  }
 };
 
 void CreditsScene::create(const scene::Params&) {

@@ -11,15 +11,9 @@
 
 namespace {
 
-class OptionsScene : public scene::Scene {
+class OptionsScene : public BackKeyScene {
  public:
   void create(const scene::Params&) override;
-  void show(scene::Phase phase) override {
-    if (phase == scene::Phase::Did) installKeyHandler();
-  }
-  void hide(scene::Phase phase) override {
-    if (phase == scene::Phase::Will) removeKeyHandler();
-  }
 
  private:
   void buildSwatches(double top, double height);

@@ -23,15 +23,9 @@ namespace {
 using display::Color;
 using transition::Easing;
 
-class TitleScene : public scene::Scene, public TitleHooks {
+class TitleScene : public BackKeyScene, public TitleHooks {
  public:
   void create(const scene::Params&) override;
-  void show(scene::Phase phase) override {
-    if (phase == scene::Phase::Did) installKeyHandler();
-  }
-  void hide(scene::Phase phase) override {
-    if (phase == scene::Phase::Will) removeKeyHandler();
-  }
 
   // The rating overlay's answer.
   void askforReview() override { outcome_ = Outcome::Ask; }

@@ -36,7 +36,7 @@ void showTutorial(int part) {
       {.effect = scene::Effect::ZoomFade, .time = 200, .params = scene::Params().set("whichpart", part)});
 }
 
-class CodingScreen : public scene::Scene {
+class CodingScreen : public BackKeyScene {
  public:
   void create(const scene::Params& params) override {
     appID_ = static_cast<int>(params.number("appID", player.curappID));
@@ -71,13 +71,6 @@ class CodingScreen : public scene::Scene {
       settings.set("player.tutorial8", 1);
       after(500, [] { showTutorial(25); });
     }
-  }
-
-  void show(scene::Phase phase) override {
-    if (phase == scene::Phase::Did) installKeyHandler();
-  }
-  void hide(scene::Phase phase) override {
-    if (phase == scene::Phase::Will) removeKeyHandler();
   }
 
  private:

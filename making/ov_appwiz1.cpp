@@ -15,7 +15,7 @@
 
 namespace {
 
-class AppWiz1 : public scene::Scene {
+class AppWiz1 : public BackKeyScene {
  public:
   void create(const scene::Params& params) override {
     int slot = static_cast<int>(params.number("appID", player.numapps + 1));
@@ -39,12 +39,9 @@ class AppWiz1 : public scene::Scene {
     }
   }
 
-  void show(scene::Phase phase) override {
-    if (phase == scene::Phase::Did) installKeyHandler();
-  }
   void hide(scene::Phase phase) override {
+    BackKeyScene::hide(phase);
     if (phase == scene::Phase::Will) {
-      removeKeyHandler();
       if (display::keyboardFocus() == field_) display::setKeyboardFocus(nullptr);
     }
   }

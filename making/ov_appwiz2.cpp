@@ -27,7 +27,7 @@ struct Row {
   bool ticked = false;
 };
 
-class AppWiz2 : public scene::Scene {
+class AppWiz2 : public BackKeyScene {
  public:
   void create(const scene::Params& params) override {
     slot_ = static_cast<int>(params.number("appID", newapp.appID));
@@ -47,13 +47,6 @@ class AppWiz2 : public scene::Scene {
                                            .params = scene::Params().set("whichpart", player.tutorial)});
       });
     }
-  }
-
-  void show(scene::Phase phase) override {
-    if (phase == scene::Phase::Did) installKeyHandler();
-  }
-  void hide(scene::Phase phase) override {
-    if (phase == scene::Phase::Will) removeKeyHandler();
   }
 
  private:

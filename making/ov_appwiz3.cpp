@@ -23,7 +23,7 @@ namespace {
 
 constexpr double kIconY = 190;
 
-class AppWiz3 : public scene::Scene {
+class AppWiz3 : public BackKeyScene {
  public:
   void create(const scene::Params& params) override {
     slot_ = static_cast<int>(params.number("appID", newapp.appID));
@@ -46,12 +46,6 @@ class AppWiz3 : public scene::Scene {
     }
   }
 
-  void show(scene::Phase phase) override {
-    if (phase == scene::Phase::Did) installKeyHandler();
-  }
-  void hide(scene::Phase phase) override {
-    if (phase == scene::Phase::Will) removeKeyHandler();
-  }
   void destroy() override {
     *alive_ = false;
     std::string error;

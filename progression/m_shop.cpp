@@ -70,14 +70,6 @@ void ShopScene::create(const scene::Params&) {
   }
 }
 
-void ShopScene::show(scene::Phase phase) {
-  if (phase == scene::Phase::Did) installKeyHandler();
-}
-
-void ShopScene::hide(scene::Phase phase) {
-  if (phase == scene::Phase::Will) removeKeyHandler();
-}
-
 void ShopScene::destroy() {
   // The scene's timers died with it; the shared handle must not name its tick any more.
   if (timerMenu && !timers::isActive(timerMenu)) timerMenu = {};

@@ -4,16 +4,15 @@
 #include <vector>
 
 #include "core/main_bars.h"
+#include "frontend/keyhandler.h"
 #include "platform/display.h"
 #include "platform/scene.h"
 #include "progression/shop_hooks.h"
 #include "progression/shop_rows.h"
 
-class ShopScene : public scene::Scene, public ShopHooks {
+class ShopScene : public BackKeyScene, public ShopHooks {
  public:
   void create(const scene::Params& params) override;
-  void show(scene::Phase phase) override;
-  void hide(scene::Phase phase) override;
   void destroy() override;
 
   void purchaseItem() override;
