@@ -30,6 +30,15 @@
 
 namespace {
 
+// A documents folder made for this run only (no --documents) goes when the run ends.
+std::string scratchFolder;
+
+void removeScratch() {
+  if (scratchFolder.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(scratchFolder, ec);
+}
+
 std::string freshDocumentsFolder() {
   std::string base = (std::filesystem::temp_directory_path() / "ovrelund-XXXXXX").string();
   if (!mkdtemp(base.data())) return "";
@@ -61,6 +70,7 @@ int runHeadless(const LaunchOptions& o) {
   engine::configureDisplay(o.screenW, o.screenH);
   if (files::documentsFolder().empty()) {
     std::string dir = freshDocumentsFolder();
+    scratchFolder = dir;
     if (dir.empty()) {
       std::cerr << "cannot make a documents folder\n";
       return 1;
@@ -74,8 +84,12 @@ int runHeadless(const LaunchOptions& o) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
     std::cout << driver::execute(line) << std::endl;
-    if (driver::quitRequested()) std::_Exit(0);  // as the platform would: no exit event
+    if (driver::quitRequested()) {
+      removeScratch();
+      std::_Exit(0);  // as the platform would: no exit event
+    }
   }
+  removeScratch();
   return 0;
 }
 
