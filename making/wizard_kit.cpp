@@ -25,6 +25,11 @@ void buildFrame(display::Group* parent, int step) {
     bg->x = w / 2;
     bg->y = h / 2;
   }
+  // The steps write in white and yellow: a dark shade of the theme over the pale room
+  // background keeps them readable.
+  display::Rect* shade = display::newRect(parent, w / 2, h / 2, w, h);
+  shade->fill = ui::colour(p.gray4);
+  shade->fill.a = 0.92;
 
   double barH = 32 + goffsetY, cy = goffsetY + 16;
   display::Rect* bar = display::newRect(parent, w / 2, barH / 2, w, barH);
