@@ -35,10 +35,7 @@ void ChartsScene::create(const scene::Params&) {
   const Palette& p = ui::palette();
   double w = display::contentWidth(), h = display::contentHeight();
 
-  if (display::Image* bg = display::newImageRect(view(), "art/bg_main.png", w, h)) {
-    bg->x = w / 2;
-    bg->y = h / 2;
-  }
+  ui::background(view());
 
   // The notice only tells why the list may be empty; the list is drawn either way.
   double mid = h / 2;

@@ -146,6 +146,16 @@ void removeBackdrop() {
   player.capture.reset();
 }
 
+display::Image* background(display::Group* parent, const std::string& file) {
+  double w = display::contentWidth(), h = display::contentHeight();
+  display::Image* bg = display::newImageRect(parent, file, w, h);
+  if (bg) {
+    bg->x = w / 2;
+    bg->y = h / 2;
+  }
+  return bg;
+}
+
 display::Rect* veil(display::Group* parent, const display::Color& fill) {
   double w = display::contentWidth(), h = display::contentHeight();
   display::Rect* r = display::newRect(parent, w / 2, h / 2, w, h);

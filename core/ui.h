@@ -56,6 +56,9 @@ display::Emitter* burst(display::Group* parent, double x, double y, const std::s
 void captureBackdrop(display::Group* over);
 void removeBackdrop();
 
+// A picture stretched over the whole content area, behind what follows (the screens' backdrop).
+display::Image* background(display::Group* parent, const std::string& file = "art/bg_main.png");
+
 // A veil over the whole content area that swallows every touch (overlays lay it first).
 display::Rect* veil(display::Group* parent, const display::Color& fill);
 

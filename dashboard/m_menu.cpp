@@ -28,11 +28,7 @@ void MenuScene::create(const scene::Params&) {
   player.tutorialactive = false;
 
   // 2. Background and the shared bars.
-  double w = display::contentWidth(), h = display::contentHeight();
-  if (display::Image* bg = display::newImageRect(view(), "art/bg_main.png", w, h)) {
-    bg->x = w / 2;
-    bg->y = h / 2;
-  }
+  ui::background(view());
   bars_ = ui::buildMainBars(view(), ui::Tab::Apps,
                             {.onTab =
                                  [this](ui::Tab tab) {

@@ -40,11 +40,8 @@ class DevNameScene : public scene::Scene {
 
 void DevNameScene::create(const scene::Params&) {
   const Palette& p = ui::palette();
-  double w = display::contentWidth(), h = display::contentHeight();
-  if (display::Image* bg = display::newImageRect(view(), "art/bg_main.png", w, h)) {
-    bg->x = w / 2;
-    bg->y = h / 2;
-  }
+  double w = display::contentWidth();
+  ui::background(view());
   double barH = 32 + goffsetY;
   display::Rect* bar = display::newRect(view(), w / 2, barH / 2, w, barH);
   bar->fill = ui::colour(p.gray3);

@@ -42,10 +42,7 @@ void FundsScene::create(const scene::Params&) {
   options_[2] = {rnd::between(4500, 5500), "Borrow from folks: ", "Depends on what your folks",
                  "can shell out.", 20};
 
-  if (display::Image* bg = display::newImageRect(view(), "art/bg_main.png", w, h)) {
-    bg->x = w / 2;
-    bg->y = h / 2;
-  }
+  ui::background(view());
   double barH = 32 + goffsetY;
   display::Rect* bar = display::newRect(view(), w / 2, barH / 2, w, barH);
   bar->fill = ui::colour(p.gray3);

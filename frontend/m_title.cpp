@@ -34,7 +34,7 @@ class TitleScene : public BackKeyScene, public TitleHooks {
  private:
   enum class Outcome { Unset, Ask, DoNotAsk };
 
-  void buildBackdrop(double w, double h);
+  void buildBackdrop(double w);
   void buildLogo(double cx);
   void buildButtons(double w, double h);
   void runOpening();
@@ -76,7 +76,7 @@ void TitleScene::create(const scene::Params&) {
   double w = display::contentWidth(), h = display::contentHeight();
   double cx = w / 2;
   floorY_ = h * 0.72;
-  buildBackdrop(w, h);
+  buildBackdrop(w);
   room_ = buildTitleRoom(view(), cx, floorY_);
   buildLogo(cx);
   buildButtons(w, h);
@@ -92,11 +92,8 @@ void TitleScene::create(const scene::Params&) {
   preloadVideo();
 }
 
-void TitleScene::buildBackdrop(double w, double h) {
-  if (display::Image* bg = display::newImageRect(view(), "art/bg_main.png", w, h)) {
-    bg->x = w / 2;
-    bg->y = h / 2;
-  }
+void TitleScene::buildBackdrop(double w) {
+  ui::background(view());
   // Three light bands that sweep in from the left edge, and two dark slants behind the logo.
   for (int i = 0; i < 3; ++i) {
     display::Rect* band = display::newRect(view(), 0, 40 + i * 34, w, 18);

@@ -37,9 +37,7 @@ CodingRoom buildCodingRoom(display::Group* parent) {
   r.monitorX = w / 2;
   r.monitorY = r.deskTop - 96;
 
-  if (display::Image* bg = display::newImageRect(parent, "art/bg_main.png", w, h)) {
-    bg->x = w / 2;
-    bg->y = h / 2;
+  if (display::Image* bg = ui::background(parent)) {
     bg->id = "room_bg";
     // The beach view paints the room pale yellow instead of the city's light teal.
     if (owns(22)) {

@@ -21,10 +21,7 @@ display::Color* fillOf(display::Object* o) {
 void buildFrame(display::Group* parent, int step) {
   const Palette& p = ui::palette();
   double w = display::contentWidth(), h = display::contentHeight();
-  if (display::Image* bg = display::newImageRect(parent, "art/bg_main.png", w, h)) {
-    bg->x = w / 2;
-    bg->y = h / 2;
-  }
+  ui::background(parent);
   // The steps write in white and yellow: a dark shade of the theme over the pale room
   // background keeps them readable.
   display::Rect* shade = display::newRect(parent, w / 2, h / 2, w, h);

@@ -31,11 +31,7 @@ bool ShopScene::addingxpOrAnimating() {
 void ShopScene::create(const scene::Params&) {
   addingxp = false;
   animatingobject = false;
-  double w = display::contentWidth(), h = display::contentHeight();
-  if (display::Image* bg = display::newImageRect(view(), "art/bg_main.png", w, h)) {
-    bg->x = w / 2;
-    bg->y = h / 2;
-  }
+  ui::background(view());
   listLayer_ = display::newGroup(view());
 
   auto toTitle = [this] {

@@ -68,8 +68,7 @@ std::vector<OfferedRow> buildOfferedRows(bool videoLoaded) {
     int index = static_cast<int>(i);
     if (item.unlockon >= player.level + 1 || itemTaken(index)) continue;
     if (!conditionHolds(index, videoLoaded)) continue;
-    rows.push_back({item.title1, item.title2, item.caption, item.caption2, item.price, item.energy, item.xp,
-                    item.unlockon, item.itemtype, item.icon, index});
+    rows.push_back(OfferedRow{item, index});
   }
   return rows;
 }

@@ -8,15 +8,9 @@
 
 #include "core/state.h"
 
-struct OfferedRow {
-  std::string title1, title2, caption, caption2;
-  int64_t price = 0;
-  int energy = 0;
-  int xp = 0;
-  int unlockon = 0;
-  int itemtype = 0;
-  std::string icon;
-  int real_id = 0;  // the catalogue index
+// A catalogue row as the shop offers it, with the catalogue index it came from.
+struct OfferedRow : ShopItem {
+  int real_id = 0;
 };
 
 // The offered rows in catalogue order; `videoLoaded` says whether a rewarded video is ready.
