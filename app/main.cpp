@@ -19,6 +19,7 @@
 #include "platform/headless/clock_commands.h"
 #include "platform/headless/driver.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/headless/scratch_folder.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/system.h"
@@ -29,21 +30,6 @@
 #endif
 
 namespace {
-
-// A documents folder made for this run only (no --documents) goes when the run ends.
-std::string scratchFolder;
-
-void removeScratch() {
-  if (scratchFolder.empty()) return;
-  std::error_code ec;
-  std::filesystem::remove_all(scratchFolder, ec);
-}
-
-std::string freshDocumentsFolder() {
-  std::string base = (std::filesystem::temp_directory_path() / "ovrelund-XXXXXX").string();
-  if (!mkdtemp(base.data())) return "";
-  return base;
-}
 
 void startContent(const LaunchOptions& o) {
   if (!o.demo.empty()) {
@@ -69,13 +55,10 @@ int runHeadless(const LaunchOptions& o) {
   gameclock::setSource(&clock);
   engine::configureDisplay(o.screenW, o.screenH);
   if (files::documentsFolder().empty()) {
-    std::string dir = freshDocumentsFolder();
-    scratchFolder = dir;
-    if (dir.empty()) {
+    if (headless::useScratchDocuments().empty()) {
       std::cerr << "cannot make a documents folder\n";
       return 1;
     }
-    files::setDocumentsFolder(dir);
   }
   headless::driveClockWith(clock);
   startContent(o);
@@ -85,11 +68,11 @@ int runHeadless(const LaunchOptions& o) {
     if (line.empty() || line[0] == '#') continue;
     std::cout << driver::execute(line) << std::endl;
     if (driver::quitRequested()) {
-      removeScratch();
+      headless::removeScratchDocuments();
       std::_Exit(0);  // as the platform would: no exit event
     }
   }
-  removeScratch();
+  headless::removeScratchDocuments();
   return 0;
 }
 

@@ -23,6 +23,7 @@
 #include "platform/headless/clock_commands.h"
 #include "platform/headless/driver.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/headless/scratch_folder.h"
 #include "platform/log.h"
 #include "platform/sdl/command_lines.h"
 #include "platform/sdl/input.h"
@@ -110,11 +111,6 @@ bool startWhileRendererComes(SdlSession& s, const std::function<void()>& startCo
   return ok;
 }
 
-std::string freshFolder() {
-  std::string base = (std::filesystem::temp_directory_path() / "ovrelund-XXXXXX").string();
-  return mkdtemp(base.data()) ? base : "";
-}
-
 // Commands keep the player's own save out of it: a fresh folder unless --documents names one.
 bool chooseDocuments(bool scripted, std::string& error) {
   if (!files::documentsFolder().empty()) return true;
@@ -126,9 +122,14 @@ bool chooseDocuments(bool scripted, std::string& error) {
       while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     }
   }
-  if (dir.empty()) dir = freshFolder();
-  if (dir.empty()) {
+  if (scripted) {
+    if (!headless::useScratchDocuments().empty()) return true;
     error = "cannot make a documents folder";
+    return false;
+  }
+  // A player's save must outlive the run: no fallback to a folder that goes away.
+  if (dir.empty()) {
+    error = "no folder for the save: name one with --documents";
     return false;
   }
   files::setDocumentsFolder(dir);
@@ -181,7 +182,10 @@ int driveLoop(WindowBackend& backend, sdlwin::Input& input, sdlwin::Lifecycle& l
       if (!line.empty() && line.back() == '\r') line.pop_back();
       if (line.empty() || line[0] == '#') continue;
       std::cout << driver::execute(line) << std::endl;
-      if (driver::quitRequested()) std::_Exit(0);  // as the platform would: no exit event
+      if (driver::quitRequested()) {
+        headless::removeScratchDocuments();
+        std::_Exit(0);  // as the platform would: no exit event
+      }
       happened = true;
     }
     if (happened) {
@@ -252,5 +256,6 @@ int runWindow(const LaunchOptions& o, std::function<void()> startContent) {
   engine::setBackend(nullptr);
   gameclock::setSource(nullptr);
   backend.reset();
+  headless::removeScratchDocuments();
   return rc;
 }
