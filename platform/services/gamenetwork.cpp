@@ -4,8 +4,11 @@
 #include "platform/gamenetwork.h"
 
 #include "platform/config.h"
+#include "platform/display.h"
 #include "platform/engine/calls.h"
+#include "platform/motion.h"
 #include "platform/services/gamenetwork_standin.h"
+#include "platform/services/standin_card.h"
 #include "platform/tasks.h"
 
 namespace gamenetwork {
@@ -13,6 +16,26 @@ namespace gamenetwork {
 namespace {
 
 bool g_connected = false;
+long long g_lastScore = -1;  // the net worth last sent, for the leaderboard screen
+
+// The platform's own unlock banner: a strip that drops in at the top and goes after a moment.
+void showBanner(const std::string& text) {
+  const double w = display::contentWidth();
+  const std::string font = config::text("standins.font", "chava.regular.ttf");
+  display::Group* banner = display::newGroup(nullptr);
+  banner->id = "achievement_banner";
+  display::Rect* strip = display::newRoundedRect(banner, w / 2, 28, w - 24, 40, 10);
+  strip->fill = {0.1, 0.1, 0.12, 0.92};
+  display::Text* line = display::newText(banner, text, w / 2, 28, font, 13);
+  line->fill = {1, 1, 1, 1};
+  line->id = "achievement_banner_text";
+  banner->y = -60;
+  display::Weak<display::Group> self(banner);
+  transition::to(banner, {.y = 0.0}, {.time = 250});
+  timers::after(2500, [self] {
+    if (display::Group* g = self.get()) g->removeSelf();
+  });
+}
 
 bool signsIn() {
   return config::number("standins.gameNetworkSignIn", 1) != 0;
@@ -62,19 +85,30 @@ bool isConnected() {
 
 void unlockAchievement(const std::string& id) {
   calls::record("gamenetwork", "unlock " + id + (g_connected ? "" : " (not signed in: dropped)"));
+  if (g_connected) showBanner("Achievement unlocked: " + id);
 }
 
 void setHighScore(const std::string& leaderboardId, long long value) {
   calls::record("gamenetwork", "score " + std::to_string(value) + " on " + leaderboardId +
                                    (g_connected ? "" : " (not signed in: dropped)"));
+  if (g_connected) g_lastScore = value;
 }
 
 void showLeaderboards() {
   calls::record("gamenetwork", "show leaderboards");
+  std::string line = !g_connected      ? "Not signed in."
+                     : g_lastScore < 0 ? "No score sent yet."
+                                       : "Your net worth: " + std::to_string(g_lastScore);
+  standins::showCard({.id = "leaderboard_card",
+                      .title = "Leaderboards",
+                      .line = line,
+                      .closeId = "leaderboard_close",
+                      .onClose = {}});
 }
 
 void resetStandIn() {
   g_connected = false;
+  g_lastScore = -1;
 }
 
 }  // namespace gamenetwork
