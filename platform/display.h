@@ -29,7 +29,9 @@ struct Bounds {
 enum class Kind { Group, Image, Sprite, Rect, Text, TextField, ScrollList, Capture, Emitter };
 const char* kindName(Kind kind);
 
-enum class Folder { Resources, Documents };
+// Where an image file lies: the game's own assets, the documents folder, or a full path that the
+// platform handed over (a photo the player picked) - never a name read from a save.
+enum class Folder { Resources, Documents, Outside };
 
 class Object;
 class Group;

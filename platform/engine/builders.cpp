@@ -20,6 +20,7 @@ T* place(Group* parent, std::unique_ptr<T> object) {
 }
 
 std::string fullPath(const std::string& file, Folder folder) {
+  if (folder == Folder::Outside) return file;
   return folder == Folder::Documents ? files::documentPath(file) : files::resourcePath(imageFileFor(file));
 }
 

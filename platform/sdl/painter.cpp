@@ -127,8 +127,9 @@ void Painter::quad(SDL_Texture* tex, const SDL_Rect& src, double x0, double y0, 
 }
 
 void Painter::drawImage(display::Image& img, const Affine& m, SDL_Color c) {
-  std::string path =
-      img.folder == display::Folder::Documents ? files::documentPath(img.file) : artFor(img.file).path;
+  std::string path = img.folder == display::Folder::Outside     ? img.file
+                     : img.folder == display::Folder::Documents ? files::documentPath(img.file)
+                                                                : artFor(img.file).path;
   if (path.empty()) return;
   std::string mask = img.mask().empty() ? "" : artFor(img.mask()).path;
   CachedTexture* t = images_.get(path, mask, frame_);

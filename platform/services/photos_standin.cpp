@@ -114,19 +114,37 @@ void showCard() {
   title->fill = {0.1, 0.1, 0.1, 1};
   std::vector<std::string> names = pictureNames();
   size_t shown = std::min(names.size(), kMaxShown);
+  // A grid of the album's pictures, three to a row, each with its name under it.
+  const double cell = (w - 60) / 3;
   for (size_t i = 0; i < shown; ++i) {
-    display::Text* row = display::newText(card, names[i], w / 2, 110 + 24 * static_cast<double>(i), "", 14);
-    row->fill = {0.1, 0.2, 0.6, 1};
-    row->id = "photo" + std::to_string(i + 1);
+    double cx = 30 + cell * (static_cast<double>(i % 3) + 0.5);
+    double cy = 110 + cell * 0.5 + (cell + 14) * static_cast<double>(i / 3);
     std::string name = names[i];
-    row->addTouchListener([name](const display::Touch& t) {
+    display::Object* tile = nullptr;
+    std::string path = (fs::path(albumFolder()) / name).string();
+    if (display::Image* thumb =
+            display::newImageRect(card, path, cell - 8, cell - 8, display::Folder::Outside)) {
+      thumb->x = cx;
+      thumb->y = cy;
+      tile = thumb;
+    } else {
+      display::Rect* blank = display::newRoundedRect(card, cx, cy, cell - 8, cell - 8, 6);
+      blank->fill = {0.8, 0.8, 0.8, 1};
+      tile = blank;
+    }
+    tile->id = "photo" + std::to_string(i + 1);
+    display::Text* label = display::newText(card, name, cx, cy + cell / 2 + 2, "", 10);
+    label->fill = {0.1, 0.2, 0.6, 1};
+    auto pickThis = [name](const display::Touch& t) {
       if (t.phase == display::Touch::Phase::Ended) {
         Picked p = choose(name);
         if (!p.ok) p.reason = "not a picture";
         answer(p);
       }
       return true;
-    });
+    };
+    tile->addTouchListener(pickThis);
+    label->addTouchListener(pickThis);
   }
   display::Text* cancel = display::newText(card, "Cancel", w / 2, h - 80, "", 16);
   cancel->fill = {0.7, 0.1, 0.1, 1};
