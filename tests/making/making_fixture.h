@@ -12,6 +12,7 @@
 #include "platform/headless/driver.h"
 #include "platform/leaderboard.h"
 #include "platform/scene.h"
+#include "support/coding_screen.h"
 #include "support/game_fixture.h"
 
 class MakingFixture : public GameFixture {
@@ -65,52 +66,14 @@ class MakingFixture : public GameFixture {
     return player.apps[player.numapps];
   }
 
-  std::string fileOf(const std::string& name) {
-    display::Object* o = driver::find(name);
-    return o ? o->content() : "";
-  }
-
-  // The key that carries the symbol drawn from `file`.
-  std::string keyWith(const std::string& file) {
-    for (int k = 1; k <= 8; ++k) {
-      if (fileOf("key" + std::to_string(k) + "_symbol") == file) return "key" + std::to_string(k);
-    }
-    ADD_FAILURE() << "no key shows " << file;
-    return "key1";
-  }
-
-  // A key whose symbol is not `file`.
-  std::string keyWithout(const std::string& file) {
-    for (int k = 1; k <= 8; ++k) {
-      std::string f = fileOf("key" + std::to_string(k) + "_symbol");
-      if (!f.empty() && f != file) return "key" + std::to_string(k);
-    }
-    return "key1";
-  }
-
   bool sequenceShown() { return driver::find("sym1") != nullptr; }
 
   bool puzzleShown() { return sequenceShown() || driver::find("cell1") != nullptr; }
 
-  // The odd symbol of the grid on show: the one file that appears once.
-  std::string oddFile() {
-    std::map<std::string, int> count;
-    for (int c = 1; driver::find("cell" + std::to_string(c)); ++c)
-      ++count[fileOf("cell" + std::to_string(c))];
-    for (const auto& [file, n] : count) {
-      if (n == 1) return file;
-    }
-    ADD_FAILURE() << "no odd one out on show";
-    return "";
-  }
-
   // Solves the puzzle on show with the right keys, and lets the next one come.
   void solvePuzzle() {
     if (sequenceShown()) {
-      std::vector<std::string> files;
-      for (int i = 1; driver::find("sym" + std::to_string(i)); ++i)
-        files.push_back(fileOf("sym" + std::to_string(i)));
-      for (const auto& f : files) cmd("tap " + keyWith(f));
+      for (const auto& f : sequenceFiles()) cmd("tap " + keyWith(f));
     } else {
       cmd("tap " + keyWith(oddFile()));
     }

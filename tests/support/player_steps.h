@@ -14,6 +14,7 @@
 #include "platform/leaderboard.h"
 #include "platform/services/leaderboard_memory.h"
 #include "platform/tasks.h"
+#include "support/coding_screen.h"
 #include "support/game_fixture.h"
 
 class PlayerSteps : public GameFixture {
@@ -205,36 +206,16 @@ class PlayerSteps : public GameFixture {
 
   // --- coding ---
 
-  std::string fileOf(const std::string& name) {
-    display::Object* o = driver::find(name);
-    return o ? o->content() : "";
-  }
-
-  std::string keyWith(const std::string& file) {
-    for (int k = 1; k <= 8; ++k) {
-      if (fileOf("key" + std::to_string(k) + "_symbol") == file) return "key" + std::to_string(k);
-    }
-    ADD_FAILURE() << "no key shows " << file;
-    return "key1";
-  }
-
   bool puzzleShown() { return visible("sym1") || visible("cell1"); }
 
   void solvePuzzle() {
     if (visible("sym1")) {
-      std::vector<std::string> files;
-      for (int i = 1; visible("sym" + std::to_string(i)); ++i)
-        files.push_back(fileOf("sym" + std::to_string(i)));
-      for (const auto& f : files) {
+      for (const auto& f : sequenceFiles()) {
         closeBalloons();  // a balloon over the keys would take the touch
         cmd("tap " + keyWith(f));
       }
     } else {
-      std::map<std::string, int> count;
-      for (int c = 1; visible("cell" + std::to_string(c)); ++c) ++count[fileOf("cell" + std::to_string(c))];
-      std::string odd;
-      for (const auto& [file, n] : count)
-        if (n == 1) odd = file;
+      std::string odd = oddFile();
       closeBalloons();
       cmd("tap " + keyWith(odd));
     }
