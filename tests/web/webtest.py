@@ -1,0 +1,157 @@
+"""What every web test shares: its options (where the source, the built site and the programs
+are), the page opened in a fresh headless Chromium, and one way to end: "ok", or the failure
+with what the browser and the servers said, and a picture of the page left beside the test."""
+import argparse
+import math
+import os
+import sys
+import time
+import traceback
+
+from cdp import Browser, DevToolsError
+from player import Player
+from servers import Site
+
+# The phone the tests play on: 390 x 844 CSS pixels at a device pixel ratio of 2.
+PHONE = {"width": 390, "height": 844, "scale": 2}
+# The window build's screen, 640 x 960 device pixels, as a page: the same content area (320 x 480
+# points at scale 2) and so the same pictures.
+WINDOW = {"width": 320, "height": 480, "scale": 2}
+
+
+def options():
+    here = os.path.dirname(os.path.abspath(__file__))
+    source = os.path.dirname(os.path.dirname(here))
+    p = argparse.ArgumentParser()
+    p.add_argument("--source", default=source, help="the source tree (scripts/serve-web.sh, assets)")
+    p.add_argument("--site", default=os.path.join(source, "build-web", "site"), help="what `make web` built")
+    p.add_argument("--bin", default=os.path.join(source, "build", "bin"), help="ovrelund and ovrelund-board")
+    p.add_argument("--keep", default=os.getcwd(), help="where a failing test leaves its pictures")
+    return p.parse_args()
+
+
+class Page:
+    """The site served on loopback and opened in a fresh browser; close() ends both."""
+
+    def __init__(self, opts, screen=PHONE, site=None):
+        self.opts = opts
+        self.site = site or Site(opts.source, opts.site)
+        self.own_site = site is None
+        try:
+            self.browser = Browser(**screen)
+        except BaseException:
+            self.close_site()
+            raise
+        self.player = Player(self.browser.drive)
+
+    def open(self, url=None, timeout=30):
+        self.browser.navigate(url or self.site.url, timeout=timeout)
+        self.ready(timeout)
+
+    def ready(self, timeout=30):
+        """Waits until the program has loaded and the driver answers."""
+        self.browser.wait_for("typeof ovrelund === 'object' && typeof ovrelund.drive === 'function'", timeout,
+                              "the page's driver entry (ovrelund.drive)")
+        deadline = time.monotonic() + timeout
+        while True:
+            try:
+                if self.browser.drive("scene").get("ok"):
+                    return
+            except (DevToolsError, ValueError):
+                pass
+            if time.monotonic() > deadline:
+                raise DevToolsError("the page's driver does not answer `scene`")
+            time.sleep(0.1)
+
+    def reload(self, timeout=30):
+        self.browser.reload(timeout=timeout)
+        self.ready(timeout)
+
+    def content_to_page(self, x, y):
+        """Content points (the driver's bounds) to CSS pixels of the page: the content area by the
+        game's display rule from the canvas's size in device pixels, letterboxed and centred."""
+        rect = self.browser.evaluate("(() => { const c = document.querySelector('canvas');"
+                                     " const r = c.getBoundingClientRect();"
+                                     " return [r.left, r.top, r.width, r.height, devicePixelRatio]; })()")
+        left, top, width, height, dpr = rect
+        cw, ch = content_area(width * dpr, height * dpr)
+        k = min(width / cw, height / ch)
+        return left + (width - cw * k) / 2 + x * k, top + (height - ch * k) / 2 + y * k
+
+    def centre_of(self, name):
+        """The CSS pixel at the centre of a visible object, from what the driver's `objects` says."""
+        for o in self.player.cmd("objects")["objects"]:
+            if o.get("id") == name:
+                x1, y1, x2, y2 = o["bounds"]
+                return self.content_to_page((x1 + x2) / 2, (y1 + y2) / 2)
+        raise AssertionError(f"no visible {name}")
+
+    def close_site(self):
+        if self.own_site:
+            self.site.close()
+
+    def close(self):
+        try:
+            self.browser.close()
+        finally:
+            self.close_site()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+def content_area(w, h):
+    """The game's display rule: device pixels W x H to the content area in points."""
+    width, height, scale = w, h, 1
+    for s in (1, 1.5, 2, 3, 4, 6, 8):
+        if w / s < 320 or h / s < 480:
+            break
+        width, height, scale = w / s, h / s, s
+    if scale < 2:
+        f = max(320 / w, 480 / h)
+        width, height = w * f, h * f
+    return width, height
+
+
+def run(name, test):
+    """Runs test(opts, pages) where pages is a list the test appends its Pages to; they are closed
+    whatever happens. Exits 0 with "NAME: ok", or 1 with the failure and what the page showed."""
+    opts = options()
+    pages = []
+    started = time.monotonic()
+    failed = False
+    try:
+        test(opts, pages)
+    except BaseException as e:  # also a time-out or an interrupt: the browsers must still end
+        failed = True
+        traceback.print_exc()
+        print(f"{name}: FAILED: {e}", file=sys.stderr)
+        for i, page in enumerate(pages):
+            keep(opts, name, i, page)
+    finally:
+        for page in pages:
+            try:
+                page.close()
+            except Exception as e:
+                print(f"closing a page: {e}", file=sys.stderr)
+    if failed:
+        sys.exit(1)
+    print(f"{name}: ok ({math.ceil(time.monotonic() - started)} s)")
+
+
+def keep(opts, name, i, page):
+    """What helps a person see why: the page as it was, the browser's and the server's last words."""
+    try:
+        path = os.path.join(opts.keep, f"{name}-{i}.png")
+        page.browser.screenshot(path)
+        print(f"the page as it was: {path}", file=sys.stderr)
+    except Exception:
+        pass
+    print("chromium said:\n" + page.browser.log_tail(), file=sys.stderr)
+    try:
+        print("the site server said:\n" + page.site.output(), file=sys.stderr)
+    except Exception:
+        pass
