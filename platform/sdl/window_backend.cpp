@@ -8,10 +8,10 @@
 #include "platform/display.h"
 #include "platform/engine/runtime.h"
 #include "platform/files.h"
-#include "platform/headless/png.h"
 #include "platform/log.h"
 #include "platform/sdl/blur.h"
 #include "platform/sdl/frame_signature.h"
+#include "platform/shared/png.h"
 #include "platform/tasks.h"
 
 namespace sdlwin {
