@@ -1,5 +1,7 @@
 // Numbers as text: the printf-based form that builds without floating-point to_chars use must
 // write exactly what to_chars writes, or saves and screens would differ between builds.
+#include "platform/numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -8,8 +10,6 @@
 #include <cstring>
 #include <random>
 #include <string>
-
-#include "platform/numbers.h"
 
 namespace {
 
