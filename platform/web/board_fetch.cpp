@@ -87,11 +87,14 @@ std::string entriesAddress(const Config& config) {
     if (!(hostChar(c) || c == '/' || c == '_')) return "";
   }
   std::string_view host = authority;
-  if (!host.starts_with("[")) host = host.substr(0, host.find(':'));
-  else host = host.substr(0, host.find(']') + 1);
+  if (!host.starts_with("["))
+    host = host.substr(0, host.find(':'));
+  else
+    host = host.substr(0, host.find(']') + 1);
   // Plain HTTP only for a board on this machine, and only when asked for.
   if (!tls && (config.secure || !loopbackHost(host))) return "";
-  return std::string(tls ? "https://" : "http://") + std::string(authority) + std::string(path) + "/v1/entries";
+  return std::string(tls ? "https://" : "http://") + std::string(authority) + std::string(path) +
+         "/v1/entries";
 }
 
 void FetchClient::configure(const Config& config) {
@@ -127,7 +130,8 @@ Client& networkClient() {
 }  // namespace leaderboard
 
 // status 0: no answer, with `reason` ("no connection", "timed out", "answer too large").
-extern "C" EMSCRIPTEN_KEEPALIVE void ovr_fetch_done(int id, int status, const char* body, const char* reason) {
+extern "C" EMSCRIPTEN_KEEPALIVE void ovr_fetch_done(int id, int status, const char* body,
+                                                    const char* reason) {
   auto& all = leaderboard::pending();
   auto it = all.find(id);
   if (it == all.end()) return;

@@ -99,8 +99,8 @@ void CanvasBackend::drawNow() {
   ovr_target_screen();
   ovr_clear(0, 0, 0, 1);
   // The caret blinks as a phone's does; under commands it stays on so pictures repeat.
-  bool caret = scripted_ || display::keyboardFocus() == nullptr ||
-               static_cast<long long>(ovr_millis() / 530) % 2 == 0;
+  bool caret =
+      scripted_ || display::keyboardFocus() == nullptr || static_cast<long long>(ovr_millis() / 530) % 2 == 0;
   painter_.setCaretShown(caret);
   // The letterbox bars stay black whatever lies beyond the content area (a scene sliding in).
   Affine toCanvas = screenToCanvas();
@@ -108,7 +108,7 @@ void CanvasBackend::drawNow() {
                 screenH_);
   painter_.draw(&display::stage(), toCanvas.then(Affine::scale(ppp_)));
   ovr_clip_pop();
-  if (!painter_.complete()) dirty_ = true;  // a picture is still decoding: draw again
+  if (!painter_.complete()) dirty_ = true;      // a picture is still decoding: draw again
   if (display::keyboardFocus()) dirty_ = true;  // the caret blinks
   const auto& f = painter_.focusedField();
   ovr_text_input(f.shown ? 1 : 0, f.x, f.y, f.w, f.h,

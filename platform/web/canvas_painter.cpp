@@ -140,7 +140,8 @@ void CanvasPainter::drawText(display::Text& t, const Affine& m, const display::C
                 -t.anchorX * boxW, -t.anchorY * boxH, boxW, c.r, c.g, c.b, c.a);
 }
 
-void CanvasPainter::drawField(display::TextField& f, const Affine& m, double alpha, const display::Color& tint) {
+void CanvasPainter::drawField(display::TextField& f, const Affine& m, double alpha,
+                              const display::Color& tint) {
   double w = f.width(), h = f.height();
   double x0 = -f.anchorX * w, y0 = -f.anchorY * h;
   bool focused = display::keyboardFocus() == &f;
@@ -176,8 +177,8 @@ void CanvasPainter::drawField(display::TextField& f, const Affine& m, double alp
     if (empty && f.align == display::Align::Left) cx = x0 + pad;
     double cw = std::max(1.0, f.fontSize / 12), ch = sh * 0.8;
     display::Color k = shade(f.textColor, tint, alpha);
-    ovr_draw_rect(m.a, m.b, m.c, m.d, m.tx, m.ty, cx - cw / 2, y0 + h / 2 - ch / 2, cw, ch, 0, k.r, k.g, k.b, k.a,
-                  0, 0, 0, 0, 0);
+    ovr_draw_rect(m.a, m.b, m.c, m.d, m.tx, m.ty, cx - cw / 2, y0 + h / 2 - ch / 2, cw, ch, 0, k.r, k.g, k.b,
+                  k.a, 0, 0, 0, 0, 0);
   }
   ovr_clip_pop();
 }
@@ -189,7 +190,8 @@ void CanvasPainter::drawCapture(display::Capture& cap, const Affine& m, double a
                   alpha);
 }
 
-void CanvasPainter::drawEmitter(display::Emitter& e, const Affine& m, double alpha, const display::Color& tint) {
+void CanvasPainter::drawEmitter(display::Emitter& e, const Affine& m, double alpha,
+                                const display::Color& tint) {
   if (e.particles.empty()) return;
   display::Size tex{3, 3};
   std::string path;
@@ -208,8 +210,8 @@ void CanvasPainter::drawEmitter(display::Emitter& e, const Affine& m, double alp
     data.insert(data.end(), {p.x, p.y, tex.w * s / 2, tex.h * s / 2, c.r, c.g, c.b, c.a});
   }
   if (data.empty()) return;
-  ovr_draw_particles(path.c_str(), e.additive ? 1 : 0, static_cast<int>(data.size() / 8), data.data(), m.a, m.b,
-                     m.c, m.d, m.tx, m.ty);
+  ovr_draw_particles(path.c_str(), e.additive ? 1 : 0, static_cast<int>(data.size() / 8), data.data(), m.a,
+                     m.b, m.c, m.d, m.tx, m.ty);
 }
 
 }  // namespace webpage

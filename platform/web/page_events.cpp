@@ -61,7 +61,8 @@ EMSCRIPTEN_KEEPALIVE void ovr_pointer(int phase, int id, double x, double y) {
   double cx = 0, cy = 0;
   page()->backend->canvasToContent(x, y, cx, cy);
   static const display::Touch::Phase phases[] = {display::Touch::Phase::Began, display::Touch::Phase::Moved,
-                                                 display::Touch::Phase::Ended, display::Touch::Phase::Cancelled};
+                                                 display::Touch::Phase::Ended,
+                                                 display::Touch::Phase::Cancelled};
   if (phase < 0 || phase > 3) return;
   engine::touch(phases[phase], id, cx, cy);
   settle();

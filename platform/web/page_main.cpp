@@ -27,7 +27,8 @@ int run(const PageOptions& o, std::function<void()> startContent) {
   state.drive = o.drive;
   engine::configureDisplay(o.screenW, o.screenH);
   if (o.drive) {
-    state.virtualClock = std::make_unique<gameclock::VirtualClock>(o.launchLocalTime.value_or(state.clock.now()));
+    state.virtualClock =
+        std::make_unique<gameclock::VirtualClock>(o.launchLocalTime.value_or(state.clock.now()));
     gameclock::setSource(state.virtualClock.get());
     driver::driveClockWith(*state.virtualClock);
   } else {
