@@ -213,7 +213,8 @@
       locateFile: function (name) { return name + '?v=' + version; },
       onRuntimeInitialized: resolve,
       print: function (t) { console.log(t); },
-      printErr: function (t) { console.warn(t); },
+      // The game's log lines (plain lines without levels).
+      printErr: function (t) { console.log(t); },
     };
   });
   var Module = window.Module;
