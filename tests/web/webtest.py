@@ -24,7 +24,8 @@ def options():
     source = os.path.dirname(os.path.dirname(here))
     p = argparse.ArgumentParser()
     p.add_argument("--source", default=source, help="the source tree (scripts/serve-web.sh, assets)")
-    p.add_argument("--site", default=os.path.join(source, "build-web", "site"), help="what `make web` built")
+    p.add_argument("--site", default=os.environ.get("OVRELUND_WEB_SITE") or os.path.join(source, "build-web", "site"),
+                   help="what `make web` built")
     p.add_argument("--bin", default=os.path.join(source, "build", "bin"), help="ovrelund and ovrelund-board")
     p.add_argument("--keep", default=os.getcwd(), help="where a failing test leaves its pictures")
     return p.parse_args()
@@ -44,14 +45,18 @@ class Page:
             raise
         self.player = Player(self.browser.drive)
 
-    def open(self, url=None, timeout=30):
-        self.browser.navigate(url or self.site.url, timeout=timeout)
+    def open(self, query="drive", origin=None, timeout=30):
+        """The game's page; `query` is the address's options (`drive`: the driver's commands on the
+        virtual clock, as `ovrelund --drive`; `seed=N`, `now=STAMP`, `board=URL`, `offline`)."""
+        url = (origin or self.site.origin) + "/" + ("?" + query if query else "")
+        self.browser.navigate(url, timeout=timeout)
         self.ready(timeout)
 
     def ready(self, timeout=30):
         """Waits until the program has loaded and the driver answers."""
         self.browser.wait_for("typeof ovrelund === 'object' && typeof ovrelund.drive === 'function'", timeout,
                               "the page's driver entry (ovrelund.drive)")
+        self.browser.evaluate("ovrelund.ready.then(() => true)", await_promise=True, timeout=timeout)
         deadline = time.monotonic() + timeout
         while True:
             try:
@@ -117,8 +122,8 @@ def content_area(w, h):
 
 
 def run(name, test):
-    """Runs test(opts, pages) where pages is a list the test appends its Pages to; they are closed
-    whatever happens. Exits 0 with "NAME: ok", or 1 with the failure and what the page showed."""
+    """Runs test(opts, pages) where pages is a list the test appends its Pages (and servers) to;
+    they are closed whatever happens. Exits 0 with "NAME: ok", or 1 with the failure and what the page showed."""
     opts = options()
     pages = []
     started = time.monotonic()
@@ -142,16 +147,16 @@ def run(name, test):
     print(f"{name}: ok ({math.ceil(time.monotonic() - started)} s)")
 
 
-def keep(opts, name, i, page):
-    """What helps a person see why: the page as it was, the browser's and the server's last words."""
+def keep(opts, name, i, thing):
+    """What helps a person see why: the page as it was, the browser's and the servers' last words."""
+    browser = getattr(thing, "browser", None)
     try:
-        path = os.path.join(opts.keep, f"{name}-{i}.png")
-        page.browser.screenshot(path)
-        print(f"the page as it was: {path}", file=sys.stderr)
-    except Exception:
-        pass
-    print("chromium said:\n" + page.browser.log_tail(), file=sys.stderr)
-    try:
-        print("the site server said:\n" + page.site.output(), file=sys.stderr)
-    except Exception:
-        pass
+        if browser:
+            path = os.path.join(opts.keep, f"{name.replace(' ', '_')}-{i}.png")
+            browser.screenshot(path)
+            print(f"the page as it was: {path}", file=sys.stderr)
+            print("chromium said:\n" + browser.log_tail(), file=sys.stderr)
+        server = getattr(thing, "site", thing)
+        print(f"{server.what} said:\n" + server.output(), file=sys.stderr)
+    except Exception as e:
+        print(f"(could not keep everything: {e})", file=sys.stderr)
