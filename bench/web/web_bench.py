@@ -187,7 +187,7 @@ STEPS = (first_visit_bytes, first_frame, dashboard_frames, ten_minutes)
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--site", default=os.path.join(source, "build-web", "site"))
+    ap.add_argument("--site", default=os.environ.get("OVRELUND_WEB_SITE") or os.path.join(source, "build-web", "site"))
     ap.add_argument("--bin", default=os.path.join(source, "build", "bin"))
     ap.add_argument("--source", default=source)
     ap.add_argument("--only", help="one of: " + ", ".join(s.__name__ for s in STEPS))
