@@ -7,16 +7,18 @@ import subprocess
 import tempfile
 
 
-def busy_studio(opts, apps=15, conversion=5, name="Bench Studio", uid="QVQV1benchbenchbe"):
+def busy_studio(opts, apps=15, conversion=5, name="Bench Studio", titles=()):
     """A studio with `apps` finished apps on sale and the tutorial done (scripts/bench-window.sh's
-    studio): with conversion 5 they sell every few seconds, with 0 never."""
+    studio): with conversion 5 they sell every few seconds, with 0 never. Apps are "Bench App N"
+    unless `titles` names them."""
     save = {"sfx": 1, "music": 0, "vibrate": 0, "player.name": name, "player.money": 250000, "player.level": 30,
-            "player.xp": 50000, "player.skill_app_limit": 15, "player.numruns": 5, "player.tutorial": 99, "player.uid": uid,
+            "player.xp": 50000, "player.skill_app_limit": 15, "player.numruns": 5, "player.tutorial": 99,
             "player.lastlogin": "2024-05-01T09:59:00Z", "player.numapps": apps}
     save.update({f"player.tutorial{i}": 1 for i in range(2, 10)})
     for i in range(1, apps + 1):
         app = f"player.apps[{i}]."
-        save.update({app + "title": f"Bench App {i}", app + "category": i % 5 + 1, app + "progress": 10,
+        title = titles[i - 1] if i <= len(titles) else f"Bench App {i}"
+        save.update({app + "title": title, app + "category": i % 5 + 1, app + "progress": 10,
                      app + "complexity": 10, app + "price": i % 5, app + "sales": i * 1234,
                      app + "downloads": i * 2000, app + "rating": i * 40, app + "numratings": i * 10,
                      app + "conversionrate": conversion, app + "lastconversionrate": conversion})
