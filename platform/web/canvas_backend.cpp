@@ -217,3 +217,13 @@ void CanvasBackend::cancelNotifications() {
 }
 
 }  // namespace webpage
+
+// A picture needed at once (an off-screen drawing: a capture, a saved icon, a shot) while the
+// browser is still decoding it: read here instead, the page keeps the pixels for later draws.
+extern "C" EMSCRIPTEN_KEEPALIVE int ovr_decode_picture(const char* path) {
+  int w = 0, h = 0;
+  std::vector<unsigned char> pixels;
+  if (!path || !png::readRgba(path, w, h, pixels)) return 0;
+  EM_ASM({ Module['ovr'].pictureFromPixels(UTF8ToString($0), $1, $2, $3); }, path, pixels.data(), w, h);
+  return 1;
+}
