@@ -369,6 +369,10 @@
       loaded.then(function () {
         if (reg.active) keep(reg.active);
         navigator.serviceWorker.ready.then(function (r) { keep(r.active); });
+        // A new build's worker takes over with only its shell: it learns the assets from us too.
+        navigator.serviceWorker.addEventListener('controllerchange', function () {
+          keep(navigator.serviceWorker.controller);
+        });
       });
     }, function (e) { console.log('No offline copy: ' + e); });
   }
