@@ -171,6 +171,18 @@ TEST_F(HostileBoard, BrokenAnswersGiveNoDataAndASoundOneIsRead) {
   EXPECT_NE(head.find("Accept-Encoding: identity\r\n"), std::string::npos) << head;
 }
 
+// The board is reached directly: a proxy named in the environment (here one that is not there)
+// never sees the request.
+TEST_F(HostileBoard, AProxyFromTheEnvironmentIsNotUsed) {
+  const std::string nowhere = "http://127.0.0.1:" + std::to_string(freePort());
+  const char* names[] = {"http_proxy", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"};
+  for (const char* n : names) ::setenv(n, nowhere.c_str(), 1);
+  server_.answerWith(ok200(kGoodListing));
+  Result r = fetchListing();
+  for (const char* n : names) ::unsetenv(n);
+  EXPECT_TRUE(r.ok) << r.reason;
+}
+
 TEST_F(HostileBoard, WritesFailTheSameWayAndTheirCodeStaysOutOfTheReason) {
   server_.answer([](HostileConnection& c) {
     if (c.send("HTTP/1.1 200 OK\r\n")) c.sendForever("X-Filler: write-code-91c2\r\n");
