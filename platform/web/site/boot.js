@@ -252,6 +252,8 @@
       var status = Module['callMain'](argumentsFor(config));
       if (s[0]) log(s[0]);
       ovr.started = true;
+      // The first frame is drawn before main returns: the time to it, from the navigation's start.
+      window.ovrelund.firstFrameMs = performance.now();
       return status;
     });
   });
@@ -264,6 +266,7 @@
   window.ovrelund = {
     version: version,
     ready: started,
+    firstFrameMs: null,
     drive: function (line) {
       if (!ovr.started) return JSON.stringify({ok: false, error: 'the game has not started yet'});
       return Module['ccall']('ovr_drive', 'string', ['string'], [String(line)]);
