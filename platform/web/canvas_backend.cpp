@@ -208,4 +208,22 @@ void CanvasBackend::showAlert(const std::string& title, const std::string& messa
   if (!scripted_) ovr_alert(title.c_str(), message.c_str());
 }
 
+void CanvasBackend::scheduleNotification(int id, double secondsAhead, const std::string& alert) {
+  if (!scripted_) ovr_notify_schedule(id, secondsAhead, alert.c_str());
+}
+
+void CanvasBackend::cancelNotifications() {
+  if (!scripted_) ovr_notify_cancel_all();
+}
+
 }  // namespace webpage
+
+// A picture needed at once (an off-screen drawing: a capture, a saved icon, a shot) while the
+// browser is still decoding it: read here instead, the page keeps the pixels for later draws.
+extern "C" EMSCRIPTEN_KEEPALIVE int ovr_decode_picture(const char* path) {
+  int w = 0, h = 0;
+  std::vector<unsigned char> pixels;
+  if (!path || !png::readRgba(path, w, h, pixels)) return 0;
+  EM_ASM({ Module['ovr'].pictureFromPixels(UTF8ToString($0), $1, $2, $3); }, path, pixels.data(), w, h);
+  return 1;
+}

@@ -101,6 +101,9 @@
   function screenPixels() {
     var dpr = window.devicePixelRatio || 1;
     var w = Math.round(stage.clientWidth * dpr), h = Math.round(stage.clientHeight * dpr);
+    // The game stands upright: a page wider than a tablet held upright (a desktop window, a phone
+    // opened on its side) gets the tallest upright screen it holds, letterboxed.
+    w = Math.min(w, Math.round(h * 3 / 4));
     // The game's option takes 100 to 10000 pixels a side.
     w = Math.max(100, Math.min(10000, w));
     h = Math.max(100, Math.min(10000, h));
@@ -249,6 +252,8 @@
       var status = Module['callMain'](argumentsFor(config));
       if (s[0]) log(s[0]);
       ovr.started = true;
+      // The first frame is drawn before main returns: the time to it, from the navigation's start.
+      window.ovrelund.firstFrameMs = performance.now();
       return status;
     });
   });
@@ -261,6 +266,7 @@
   window.ovrelund = {
     version: version,
     ready: started,
+    firstFrameMs: null,
     drive: function (line) {
       if (!ovr.started) return JSON.stringify({ok: false, error: 'the game has not started yet'});
       return Module['ccall']('ovr_drive', 'string', ['string'], [String(line)]);
@@ -366,6 +372,10 @@
       loaded.then(function () {
         if (reg.active) keep(reg.active);
         navigator.serviceWorker.ready.then(function (r) { keep(r.active); });
+        // A new build's worker takes over with only its shell: it learns the assets from us too.
+        navigator.serviceWorker.addEventListener('controllerchange', function () {
+          keep(navigator.serviceWorker.controller);
+        });
       });
     }, function (e) { console.log('No offline copy: ' + e); });
   }
