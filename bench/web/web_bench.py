@@ -62,31 +62,15 @@ def first_visit_bytes(opts, site):
     figure("site gzip bytes", sum(gzipped(f) for f in site_files(opts.site)))
 
 
-# Notes when the page first draws on a canvas (the game's first frame; the loading notice before
-# it is plain text), counted from the navigation's start as performance.now() is.
-FIRST_DRAW = """
-(() => {
-  const proto = CanvasRenderingContext2D.prototype;
-  for (const name of ['drawImage', 'fillRect', 'fillText', 'fill', 'putImageData']) {
-    const plain = proto[name];
-    proto[name] = function (...args) {
-      if (window.__firstDraw === undefined) window.__firstDraw = performance.now();
-      return plain.apply(this, args);
-    };
-  }
-})();
-"""
-
-
 def first_frame_ms(browser):
-    return browser.wait_for("window.__firstDraw", 20, "the first drawn frame")
+    """Navigation start to the game's first drawn frame, as the page reports it."""
+    return browser.wait_for("typeof ovrelund === 'object' && ovrelund.firstFrameMs", 20, "the first drawn frame")
 
 
 def first_frame(opts, site, runs=5):
     first, cached = [], []
     for _ in range(runs):
         with Browser(**PHONE) as b:
-            b.call("Page.addScriptToEvaluateOnNewDocument", {"source": FIRST_DRAW})
             b.navigate(site.url)
             first.append(first_frame_ms(b))
             b.evaluate("navigator.serviceWorker.ready.then(() => true)", await_promise=True, timeout=20)

@@ -40,8 +40,8 @@ class Browser:
         if os.geteuid() == 0:
             cmd.append("--no-sandbox")  # the sandbox refuses to run as root
         cmd.append("about:blank")
-        self.proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=open(self.log_path, "wb"),
-                                     start_new_session=True)
+        with open(self.log_path, "wb") as log:
+            self.proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=log, start_new_session=True)
         self.ws = None
         self.session = None
         self.events = []

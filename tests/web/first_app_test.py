@@ -23,15 +23,15 @@ def test(opts, pages):
     before = {k: p.get(k) for k in KEPT}
     stored = {k: p.saved(k) for k in KEPT}
     assert before["player.tutorial"] not in (None, 0), before
-    # The money as the last save wrote it; the sales tick's coins since then are saved as the page goes.
-    money = p.get("player.money")
-    assert p.saved("player.money") is not None
+    money = p.saved("player.money")
 
+    # The driven page takes no exit from the browser (the driver sends application events), so a
+    # reload here is a phone's app killed: what the saves completed must all be there.
     page.reload()
+    assert p.get("player.money") == money, (money, p.get("player.money"))
     p.to_title()
     after = {k: p.get(k) for k in KEPT}
     assert after == before, f"the reload lost something:\n before {before}\n after  {after}"
-    assert p.get("player.money") >= money, (money, p.get("player.money"))
     assert {k: p.saved(k) for k in KEPT} == stored, "the store changed across the reload"
     # And the player goes on where they left off: Play leads to the dashboard with the app on it.
     p.cmd("tap play")

@@ -26,7 +26,7 @@ def main():
         p.cmd("tap play")
         p.wait_for(lambda: p.scene() == "m_menu", 5000, "the dashboard")
         p.settle(6000)  # a few sales come in
-        shot = Image.open(io.BytesIO(page.browser.screenshot()))
+        shot = Image.open(io.BytesIO(page.still_picture()))
     shot.resize((PHONE["width"], PHONE["height"]), Image.LANCZOS).save(out, optimize=True)
     print(out)
 

@@ -58,7 +58,7 @@ def compare(opts, pages, window):
         page.browser.call("Storage.clearDataForOrigin", {"origin": page.site.origin, "storageTypes": "all"})
         page.open("drive&offline&seed=7&now=" + NOW)
         reach(page.player)
-        web = page.browser.screenshot()
+        web = page.still_picture()
         d = pictures.difference(web, window[name])
         print(f"{name}: {d['changed']:.2%} of the pixels changed, worst block {d['worst_block']}")
         if d["changed"] > MOST_CHANGED or d["worst_block"] > WORST_BLOCK:

@@ -73,13 +73,14 @@ class Page:
         self.ready(timeout)
 
     def content_to_page(self, x, y):
-        """Content points (the driver's bounds) to CSS pixels of the page: the content area by the
-        game's display rule from the canvas's size in device pixels, letterboxed and centred."""
-        rect = self.browser.evaluate("(() => { const c = document.querySelector('canvas');"
-                                     " const r = c.getBoundingClientRect();"
-                                     " return [r.left, r.top, r.width, r.height, devicePixelRatio]; })()")
-        left, top, width, height, dpr = rect
-        cw, ch = content_area(width * dpr, height * dpr)
+        """Content points (the driver's bounds) to CSS pixels of the page. The game stands upright
+        on the page: its screen is the canvas in device pixels, no wider than 3:4 of its height;
+        the content area follows the game's display rule from that screen and is letterboxed,
+        centred, into the canvas."""
+        left, top, width, height, dpr = self.browser.evaluate(
+            "(() => { const r = document.querySelector('canvas').getBoundingClientRect();"
+            " return [r.left, r.top, r.width, r.height, devicePixelRatio]; })()")
+        cw, ch = content_area(min(round(width * dpr), round(height * dpr * 3 / 4)), round(height * dpr))
         k = min(width / cw, height / ch)
         return left + (width - cw * k) / 2 + x * k, top + (height - ch * k) / 2 + y * k
 
@@ -90,6 +91,21 @@ class Page:
                 x1, y1, x2, y2 = o["bounds"]
                 return self.content_to_page((x1 + x2) / 2, (y1 + y2) / 2)
         raise AssertionError(f"no visible {name}")
+
+    def still_picture(self, timeout=10):
+        """A screenshot once the page has stopped changing: the browser decodes pictures on its
+        own time and the page draws each as it arrives, so a driven page, whose clock stands
+        between commands, is still once every picture it uses is drawn."""
+        deadline = time.monotonic() + timeout
+        last = self.browser.screenshot()
+        while True:
+            time.sleep(0.25)
+            shot = self.browser.screenshot()
+            if shot == last:
+                return shot
+            if time.monotonic() > deadline:
+                raise DevToolsError(f"the page was still changing after {timeout} s")
+            last = shot
 
     def close_site(self):
         if self.own_site:
