@@ -165,6 +165,18 @@
     });
   }
 
+  // The loading screen's pictures are decoded before the game starts, so its first frame is whole.
+  var FIRST_PICTURES = /^\/assets\/(load_[a-z_0-9]*|art\/symbol[0-9]+(_2x)?)\.png$/;
+  function decodeFirstPictures(files) {
+    ovr.predecoded = {};
+    if (typeof createImageBitmap !== 'function') return Promise.resolve();
+    return Promise.all(files.filter(function (f) { return FIRST_PICTURES.test(f.path); }).map(function (f) {
+      return createImageBitmap(new Blob([f.bytes], {type: 'image/png'})).then(function (b) {
+        ovr.predecoded[f.path] = b;
+      }, function () {});
+    }));
+  }
+
   function loadFont() {
     var bytes = FS.readFile('/assets/chava.regular.ttf');
     if (typeof FontFace !== 'function') return Promise.resolve();
@@ -245,7 +257,8 @@
     writeFiles(r[1]);
     var config = {};
     try { config = JSON.parse(new TextDecoder().decode(FS.readFile('/config/web.json'))); } catch (e) {}
-    return Promise.all([mountDocuments(), loadFont().catch(function () {}), probe(config)]).then(function (s) {
+    return Promise.all([mountDocuments(), loadFont().catch(function () {}), probe(config),
+                        decodeFirstPictures(r[1])]).then(function (s) {
       ovr.online = s[2];
       say('');
       var status = Module['callMain'](argumentsFor(config));
