@@ -2,7 +2,9 @@
 # backend of platform/web/ (the browser's canvas, fonts, images, Web Audio, fetch, IndexedDB).
 # No SDL, no threads, no sockets. `make web` configures this with emcmake and assembles the site.
 
+# Small before fast: the program is downloaded on a phone's network, and its frames are cheap.
 set(OVRELUND_WEB_OPT "-Os" CACHE STRING "Optimisation of the web program")
+set(CMAKE_CXX_FLAGS_RELEASE "-DNDEBUG")
 add_compile_options(${OVRELUND_WEB_OPT} -fexceptions)
 add_link_options(${OVRELUND_WEB_OPT} -fexceptions)
 

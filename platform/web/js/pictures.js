@@ -11,6 +11,12 @@ mergeInto(LibraryManager.library, {
       return /\.jpe?g$/i.test(path) ? 'image/jpeg' : 'image/png';
     },
     decode: function (path) {
+      var early = Module['ovr'].predecoded && Module['ovr'].predecoded[path];
+      if (early) {
+        delete Module['ovr'].predecoded[path];
+        OVRPictures.decoded[path] = {source: early, w: early.width, h: early.height};
+        return;
+      }
       OVRPictures.decoded[path] = null;
       var bytes;
       try {
