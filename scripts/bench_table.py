@@ -115,10 +115,14 @@ if web.exists():
     if num("dashboard median frame ms") is not None:
         m = num("dashboard median frame ms")
         add("web: median frame, dashboard, 15 apps", f"{m:.2f} ms", "4 ms target", m / 4, "< 1x")
+    if num("dashboard main thread ms per frame") is not None:
+        m = num("dashboard main thread ms per frame")
+        add("web: page's main thread per frame, with painting", f"{m:.2f} ms", "33.3 ms budget", m / 33.33, "figure")
+    # Against the first minute's figure: the first minute fills the caches a page keeps.
     for label in ("js heap", "wasm memory", "renderer rss"):
-        a, z = num(f"memory {label} kb before"), num(f"memory {label} kb after")
+        a, z = num(f"memory {label} kb at 60 s"), num(f"memory {label} kb at 600 s")
         if a and z:
-            add(f"web: {label} after 10 min of play", f"{z / 1024:.1f} MB", f"{a / 1024:.1f} MB at the start", z / a,
+            add(f"web: {label} after 10 min of play", f"{z / 1024:.1f} MB", f"{a / 1024:.1f} MB after 1 min", z / a,
                 "flat (~1x)")
 
 widths = [max(len(str(r[i])) for r in rows + [("benchmark", "figure", "against", "ratio", "target")]) for i in range(5)]

@@ -5,7 +5,7 @@ not a test, nothing here fails on a slow figure):
     would send them (gzip), in all and for the program alone;
   - navigation to the first drawn frame, first visit (empty profile) and cached (reload);
   - median time the page spends on one frame of the dashboard with 15 apps selling;
-  - memory of the page before and after ten minutes of play.
+  - memory of the page over ten minutes of play (at the start, after 1, 5 and 10 minutes).
 Each figure is one line "name: value" for scripts/bench_table.py."""
 import argparse
 import gzip
@@ -145,22 +145,23 @@ def ten_minutes(opts, site):
         p.cmd("tap play")
         p.wait_for(lambda: p.scene() == "m_menu", 5000, "the dashboard")
         p.close_balloons()
-        before = memory(page)
+        readings = {0: memory(page)}
         sales = p.get("player.apps[1].downloads")
         started = time.monotonic()
         # Ten minutes of the game's time, a second per command: every frame of it runs, and the
         # page draws in between as the browser's frames come.
-        for second in range(600):
+        for second in range(1, 601):
             p.cmd("wait 1000")
             if second % 60 == 0:
                 p.close_balloons()
+            if second in (60, 300, 600):
+                readings[second] = memory(page)
         wall = time.monotonic() - started
-        after = memory(page)
         figure("ten minutes of play downloads of app 1", p.get("player.apps[1].downloads") - sales)
         figure("ten minutes of play wall s", f"{wall:.1f}")
-        for label, a, z in zip(("js heap", "wasm memory", "renderer rss"), before, after):
-            figure(f"memory {label} kb before", int(a))
-            figure(f"memory {label} kb after", int(z))
+        for i, label in enumerate(("js heap", "wasm memory", "renderer rss")):
+            for second, r in readings.items():
+                figure(f"memory {label} kb at {second} s", int(r[i]))
         figure("memory stats", p.cmd("stats"))
     finally:
         page.close()

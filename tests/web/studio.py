@@ -35,7 +35,6 @@ def encode(opts, save):
                               check=True, capture_output=True, text=True, timeout=30).stdout
 
 
-
 def web_config_path(opts):
     return os.path.join(opts.source, "config", "web.json")
 

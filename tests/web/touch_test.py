@@ -31,9 +31,9 @@ def test(opts, pages):
     title_ready(page)
     reaches_new_studio(page, page.browser.touch)
 
-    # The mouse, on a desktop window lying on its side: the game stands upright in the middle,
-    # with bars either side. Nothing was saved on the way, so the reloaded page starts on the
-    # title again.
+    # The mouse, on a desktop window lying on its side: the content area is then wider than the
+    # phone's and its points bigger. Nothing was saved on the way, so the reloaded page starts on
+    # the title again.
     page.browser.set_screen(900, 600, scale=1, mobile=False)
     page.reload()
     title_ready(page)

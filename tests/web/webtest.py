@@ -73,14 +73,13 @@ class Page:
         self.ready(timeout)
 
     def content_to_page(self, x, y):
-        """Content points (the driver's bounds) to CSS pixels of the page. The game stands upright
-        on the page: its screen is the canvas in device pixels, no wider than 3:4 of its height;
-        the content area follows the game's display rule from that screen and is letterboxed,
-        centred, into the canvas."""
+        """Content points (the driver's bounds) to CSS pixels of the page. The game's screen is the
+        canvas in device pixels; the content area follows the game's display rule from it and is
+        letterboxed, centred, into the canvas."""
         left, top, width, height, dpr = self.browser.evaluate(
             "(() => { const r = document.querySelector('canvas').getBoundingClientRect();"
             " return [r.left, r.top, r.width, r.height, devicePixelRatio]; })()")
-        cw, ch = content_area(min(round(width * dpr), round(height * dpr * 3 / 4)), round(height * dpr))
+        cw, ch = content_area(round(width * dpr), round(height * dpr))
         k = min(width / cw, height / ch)
         return left + (width - cw * k) / 2 + x * k, top + (height - ch * k) / 2 + y * k
 
