@@ -129,6 +129,7 @@ def dashboard_frames(opts, site):
 
 def memory(page):
     b = page.browser
+    b.call("Runtime.discardConsoleEntries")  # what the console kept for us is not the page's
     b.call("HeapProfiler.collectGarbage")
     m = b.metrics()
     wasm = b.evaluate("window.Module && Module.HEAP8 ? Module.HEAP8.length : 0") or 0
@@ -163,6 +164,7 @@ def ten_minutes(opts, site):
             for second, r in readings.items():
                 figure(f"memory {label} kb at {second} s", int(r[i]))
         figure("memory stats", p.cmd("stats"))
+        figure("console lines", sum(1 for e in page.browser.events if e["method"] == "Runtime.consoleAPICalled"))
     finally:
         page.close()
 

@@ -2,6 +2,7 @@
 runs it) and the leaderboard (ovrelund-board). Each is its own process group, stopped on close
 also after a failure, and every wait is bounded."""
 import os
+import shutil
 import signal
 import socket
 import subprocess
@@ -103,4 +104,4 @@ class Board(Process):
 
     def close(self):
         super().close()
-        subprocess.run(["rm", "-rf", self.dir], check=False)
+        shutil.rmtree(self.dir, ignore_errors=True)

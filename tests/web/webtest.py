@@ -4,6 +4,7 @@ with what the browser and the servers said, and a picture of the page left besid
 import argparse
 import math
 import os
+import signal
 import sys
 import time
 import traceback
@@ -17,6 +18,11 @@ PHONE = {"width": 390, "height": 844, "scale": 2}
 # The window build's screen, 640 x 960 device pixels, as a page: the same content area (320 x 480
 # points at scale 2) and so the same pictures.
 WINDOW = {"width": 320, "height": 480, "scale": 2}
+
+
+# Well inside ctest's own limit for a web test (tests/web/CMakeLists.txt), so a test that hangs
+# still ends its browser and servers itself.
+TEST_SECONDS = 180
 
 
 def options():
@@ -143,6 +149,15 @@ def run(name, test):
     pages = []
     started = time.monotonic()
     failed = False
+
+    # Ended from outside, or out of time: fail here, so that the browsers and servers still end.
+    def stop(signum, _frame):
+        raise TimeoutError(f"stopped by signal {signum}" if signum != signal.SIGALRM else
+                           f"the test took over {TEST_SECONDS} s")
+
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGALRM, stop)
+    signal.alarm(TEST_SECONDS)
     try:
         test(opts, pages)
     except BaseException as e:  # also a time-out or an interrupt: the browsers must still end
@@ -152,6 +167,7 @@ def run(name, test):
         for i, page in enumerate(pages):
             keep(opts, name, i, page)
     finally:
+        signal.alarm(0)
         for page in pages:
             try:
                 page.close()
