@@ -41,6 +41,10 @@
   canvas.addEventListener('pointermove', pointer(1));
   canvas.addEventListener('pointerup', pointer(2));
   canvas.addEventListener('pointercancel', pointer(3));
+  // Some phones open the keyboard only for a focus given while a touch ends.
+  canvas.addEventListener('touchend', function () {
+    if (ovr.inputShown && document.activeElement !== input) input.focus({preventScroll: true});
+  });
   // A touch on the canvas must not take the focus from the field being typed in.
   canvas.addEventListener('mousedown', function (e) { e.preventDefault(); });
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
