@@ -179,6 +179,8 @@ def main():
     ap.add_argument("--source", default=source)
     ap.add_argument("--only", help="one of: " + ", ".join(s.__name__ for s in STEPS))
     opts = ap.parse_args()
+    with open("/proc/loadavg") as f:
+        figure("load average at the start", " ".join(f.read().split()[:3]))
     with Site(opts.source, opts.site) as site:
         for step in STEPS:
             if opts.only and step.__name__ != opts.only:
