@@ -1,10 +1,12 @@
 #pragma once
 // The listing every reader is served: one shared, ready-made body (plain and gzip), rebuilt by
 // one thread once per change while readers keep the one before. A write is answered only once
-// a listing that includes it is out, so a client always finds its own write in the next listing.
+// a listing that includes it is out, so a client always finds its own write in the next listing;
+// the compressed body follows right after, so that writers never wait for the compression.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -18,7 +20,7 @@
 namespace board {
 
 struct Listing {
-  std::string body, gzipped;
+  std::string body, gzipped;  // gzipped empty: not compressed yet, clients get the plain body
   std::string etag, gzipEtag;
   // Ready-made answer heads, without the empty line that ends them.
   std::string plainHead, gzipHead;
@@ -27,7 +29,9 @@ struct Listing {
   bool matches(std::string_view ifNoneMatch) const;
 };
 
+// The plain listing; `gzipped` stays empty until withGzip adds it.
 std::shared_ptr<const Listing> makeListing(const std::vector<Entry>& entries);
+std::shared_ptr<const Listing> withGzip(const Listing& plain);
 
 class Listings {
  public:
@@ -52,13 +56,20 @@ class Listings {
   void changed(Done then);
 
  private:
-  void build();
+  bool build();
+  void publish(std::shared_ptr<const Listing> listing);
+  void compressLatest();
   void run();
 
   Store& store_;
   FailureLog& log_;
   std::chrono::milliseconds refresh_;
-  std::atomic<std::shared_ptr<const Listing>> current_;
+  // Readers on many threads must not contend for one listing: each thread keeps its own handle
+  // on the latest one and looks again only when the version has moved.
+  const std::uint64_t id_;
+  std::atomic<std::uint64_t> version_{0};
+  std::mutex publishMutex_;
+  std::shared_ptr<const Listing> latest_;
   std::atomic<bool> read_{false};
 
   std::mutex mutex_;
