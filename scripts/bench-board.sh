@@ -118,10 +118,10 @@ start_board "$add_port" "sqlite:$work/adds.db"
 
 echo "Listing of $entries entries, $(wc -c < "$work/www/entries.json") bytes; runs of ${secs}s unless noted;" \
   "load on ${load_cores} cores, servers on ${server_cores}." >&2
-# Board and nginx take turns, twice; each keeps its better round, which evens out other work
-# on the machine.
+# Board and nginx take turns, three times; each keeps its best round, which evens out other
+# work on the machine.
 board_rps=0 nginx_rps=0 board_fail=0 nginx_fail=0
-for round in 1 2; do
+for round in 1 2 3; do
   read -r rps p99 fail < <(BOARD_CODE=$OVRELUND_BOARD_PUBLIC_CODE run_wrk 50 "$secs" "$here/bench/board/read.lua" "$board")
   board_fail=$((board_fail + fail))
   if [ "$rps" -gt "$board_rps" ]; then board_rps=$rps board_p99=$p99; fi
