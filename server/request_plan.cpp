@@ -163,7 +163,7 @@ std::string originLines(std::string_view origin) {
 }
 
 void allowOrigin(Answer& answer, std::string_view origin) {
-  if (origin.empty()) return;
+  if (origin.empty() || answer.count(http::field::access_control_allow_origin) > 0) return;
   answer.set(http::field::access_control_allow_origin, origin);
   answer.insert(http::field::vary, "Origin");
 }
