@@ -101,9 +101,12 @@ Listings::~Listings() {
 }
 
 void Listings::start() {
-  if (build()) compressLatest();
+  bool built = build();
   std::lock_guard lock(mutex_);
-  if (!thread_.joinable() && !stopping_) thread_ = std::thread([this] { run(); });
+  if (thread_.joinable() || stopping_) return;
+  compressWanted_ = built;
+  thread_ = std::thread([this] { run(); });
+  compressor_ = std::thread([this] { compress(); });
 }
 
 void Listings::stop() {
@@ -113,7 +116,9 @@ void Listings::stop() {
     waiting_.clear();
   }
   wake_.notify_all();
+  compressWake_.notify_all();
   if (thread_.joinable()) thread_.join();
+  if (compressor_.joinable()) compressor_.join();
 }
 
 std::shared_ptr<const Listing> Listings::current() {
@@ -151,16 +156,32 @@ void Listings::publish(std::shared_ptr<const Listing> listing) {
   version_.fetch_add(1, std::memory_order_release);
 }
 
-void Listings::compressLatest() {
-  std::shared_ptr<const Listing> plain;
-  {
-    std::lock_guard lock(publishMutex_);
-    plain = latest_;
-  }
-  try {
-    if (plain) publish(withGzip(*plain));
-  } catch (const std::exception& e) {
-    log_.failed("compressing the listing", e.what());
+// Compresses the newest plain listing and publishes the pair, unless a newer one came meanwhile.
+void Listings::compress() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    compressWake_.wait(lock, [this] { return stopping_ || compressWanted_; });
+    if (stopping_) return;
+    compressWanted_ = false;
+    lock.unlock();
+    std::shared_ptr<const Listing> plain;
+    {
+      std::lock_guard publishing(publishMutex_);
+      plain = latest_;
+    }
+    try {
+      if (plain && plain->gzipped.empty()) {
+        auto both = withGzip(*plain);
+        std::lock_guard publishing(publishMutex_);
+        if (latest_ == plain) {
+          latest_ = std::move(both);
+          version_.fetch_add(1, std::memory_order_release);
+        }
+      }
+    } catch (const std::exception& e) {
+      log_.failed("compressing the listing", e.what());
+    }
+    lock.lock();
   }
 }
 
@@ -196,9 +217,12 @@ void Listings::run() {
                                             [&](const auto& w) { return w.first <= upTo; });
     for (auto it = waiting_.begin(); it != firstLater; ++it) done.push_back(std::move(it->second));
     waiting_.erase(waiting_.begin(), firstLater);
+    if (built) {
+      compressWanted_ = true;
+      compressWake_.notify_one();
+    }
     lock.unlock();
     for (auto& d : done) d();
-    if (built) compressLatest();
     lock.lock();
   }
 }

@@ -2,7 +2,8 @@
 // The listing every reader is served: one shared, ready-made body (plain and gzip), rebuilt by
 // one thread once per change while readers keep the one before. A write is answered only once
 // a listing that includes it is out, so a client always finds its own write in the next listing;
-// the compressed body follows right after, so that writers never wait for the compression.
+// the compressed body follows right after, made on a thread of its own so that writers never
+// wait for the compression.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -58,7 +59,7 @@ class Listings {
  private:
   bool build();
   void publish(std::shared_ptr<const Listing> listing);
-  void compressLatest();
+  void compress();
   void run();
 
   Store& store_;
@@ -78,7 +79,9 @@ class Listings {
   std::vector<std::pair<unsigned long long, Done>> waiting_;
   bool stopping_ = false;
   bool retry_ = false;
-  std::thread thread_;
+  bool compressWanted_ = false;
+  std::condition_variable compressWake_;
+  std::thread thread_, compressor_;
 };
 
 }  // namespace board
