@@ -1,6 +1,5 @@
 #include "core/load_data.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -11,6 +10,7 @@
 #include "core/time_stamp.h"
 #include "platform/clock.h"
 #include "platform/log.h"
+#include "platform/numbers.h"
 #include "platform/random.h"
 
 namespace {
@@ -103,9 +103,7 @@ bool validIconName(const std::string& name) {
 }
 
 std::string numberText(double n) {
-  char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, n);
-  return ec == std::errc() ? std::string(buffer, end) : std::string("?");
+  return numbers::shortest(n);
 }
 
 // Slots with a title, counted from 1: what a store whose app count is unusable really holds.

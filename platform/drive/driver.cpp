@@ -1,4 +1,4 @@
-#include "platform/headless/driver.h"
+#include "platform/drive/driver.h"
 
 #include <unistd.h>
 

@@ -2,7 +2,7 @@
 // A 2D affine transform: the display tree's scale, rotation and position folded into one matrix.
 #include <cmath>
 
-namespace sdlwin {
+namespace pictures {
 
 struct Affine {
   // x' = a x + c y + tx, y' = b x + d y + ty
@@ -27,4 +27,4 @@ struct Affine {
   double pixelScale() const { return std::sqrt(std::abs(a * d - b * c)); }
 };
 
-}  // namespace sdlwin
+}  // namespace pictures

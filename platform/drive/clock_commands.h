@@ -3,13 +3,13 @@
 // `clock` command moving a virtual clock (`clock +SECONDS`, `clock set STAMP`).
 #include <string>
 
-#include "platform/headless/headless_backend.h"
+#include "platform/shared/virtual_clock.h"
 
-namespace headless {
+namespace driver {
 
 // Parses "YYYY-MM-DDTHH:MM:SS" into local seconds; false for anything else or an impossible field.
 bool parseLocalTime(const std::string& text, long long& seconds);
 // Makes the driver's `clock` command move `clock` (which must outlive the driver's use of it).
-void driveClockWith(VirtualClock& clock);
+void driveClockWith(gameclock::VirtualClock& clock);
 
-}  // namespace headless
+}  // namespace driver

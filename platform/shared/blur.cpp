@@ -1,11 +1,11 @@
-#include "platform/sdl/blur.h"
+#include "platform/shared/blur.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <vector>
 
-namespace sdlwin {
+namespace pictures {
 
 namespace {
 
@@ -48,4 +48,4 @@ void gaussianBlur(uint8_t* pixels, int w, int h, int pitch, double sigmaX, doubl
   }
 }
 
-}  // namespace sdlwin
+}  // namespace pictures

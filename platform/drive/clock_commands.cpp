@@ -1,13 +1,13 @@
-#include "platform/headless/clock_commands.h"
+#include "platform/drive/clock_commands.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
 #include "platform/clock.h"
-#include "platform/headless/driver.h"
+#include "platform/drive/driver.h"
 
-namespace headless {
+namespace driver {
 
 bool parseLocalTime(const std::string& text, long long& seconds) {
   gameclock::Fields f;
@@ -24,8 +24,8 @@ bool parseLocalTime(const std::string& text, long long& seconds) {
   return true;
 }
 
-void driveClockWith(VirtualClock& clock) {
-  driver::setClockMover([&clock](const std::string& how) {
+void driveClockWith(gameclock::VirtualClock& clock) {
+  setClockMover([&clock](const std::string& how) {
     if (!how.empty() && how[0] == '+') {
       char* end = nullptr;
       long long s = std::strtoll(how.c_str() + 1, &end, 10);
@@ -41,4 +41,4 @@ void driveClockWith(VirtualClock& clock) {
   });
 }
 
-}  // namespace headless
+}  // namespace driver

@@ -1,4 +1,4 @@
-#include "platform/headless/scratch_folder.h"
+#include "platform/shared/scratch_folder.h"
 
 #include <stdlib.h>
 
@@ -6,7 +6,7 @@
 
 #include "platform/files.h"
 
-namespace headless {
+namespace files {
 
 namespace {
 std::string g_scratch;
@@ -16,7 +16,7 @@ std::string useScratchDocuments() {
   std::string base = (std::filesystem::temp_directory_path() / "ovrelund-XXXXXX").string();
   if (!mkdtemp(base.data())) return "";
   g_scratch = base;
-  files::setDocumentsFolder(base);
+  setDocumentsFolder(base);
   return base;
 }
 
@@ -27,4 +27,4 @@ void removeScratchDocuments() {
   g_scratch.clear();
 }
 
-}  // namespace headless
+}  // namespace files

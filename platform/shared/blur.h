@@ -3,10 +3,10 @@
 // Gaussian, and linear in the picture's size whatever the blur's).
 #include <cstdint>
 
-namespace sdlwin {
+namespace pictures {
 
 // Blurs `pixels` (w x h, 4 bytes a pixel, `pitch` bytes a row) in place. `sigmaX`, `sigmaY` in
 // pixels; 0 leaves that direction alone.
 void gaussianBlur(uint8_t* pixels, int w, int h, int pitch, double sigmaX, double sigmaY);
 
-}  // namespace sdlwin
+}  // namespace pictures
