@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <openssl/ssl.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <boost/asio/executor_work_guard.hpp>
@@ -93,7 +94,7 @@ struct BoardServer::Parts {
       guards.emplace_back(contexts.back()->get_executor());
     }
     acceptor = std::make_unique<tcp::acceptor>(*contexts.front());
-    pause = std::make_unique<asio::steady_timer>(*contexts.front());
+    for (auto& c : contexts) pauses.push_back(std::make_unique<asio::steady_timer>(*c));
   }
 
   ~Parts() {
@@ -102,31 +103,33 @@ struct BoardServer::Parts {
     // and the connections go with their event loops.
     service->storage.join();
     service->listings.stop();
-    pause.reset();
+    pauses.clear();
+    acceptors.clear();
     acceptor.reset();
     guards.clear();
     contexts.clear();
   }
 
-  void accept() {
+  // Every event loop accepts from the one listening socket, so a loop that is busy takes fewer
+  // new connections and an idle one more, as they come.
+  void accept(std::size_t loop) {
     if (service->connections.load(std::memory_order_relaxed) >= service->options.maxConnections) {
-      return waitAndAccept();
+      return waitAndAccept(loop);
     }
-    auto& next = *contexts[nextContext++ % contexts.size()];
-    acceptor->async_accept(next, [this](boost::system::error_code ec, tcp::socket socket) {
+    acceptors[loop]->async_accept([this, loop](boost::system::error_code ec, tcp::socket socket) {
       if (ec == asio::error::operation_aborted || stopped) return;
-      if (ec) return waitAndAccept();
+      if (ec) return waitAndAccept(loop);
       boost::system::error_code ignored;
       socket.set_option(tcp::no_delay(true), ignored);
       serveConnection(std::move(socket), *service, tls.get());
-      accept();
+      accept(loop);
     });
   }
 
-  void waitAndAccept() {
-    pause->expires_after(kAcceptPause);
-    pause->async_wait([this](boost::system::error_code ec) {
-      if (!ec && !stopped) accept();
+  void waitAndAccept(std::size_t loop) {
+    pauses[loop]->expires_after(kAcceptPause);
+    pauses[loop]->async_wait([this, loop](boost::system::error_code ec) {
+      if (!ec && !stopped) accept(loop);
     });
   }
 
@@ -139,9 +142,9 @@ struct BoardServer::Parts {
   std::unique_ptr<asio::ssl::context> tls;
   std::vector<std::unique_ptr<asio::io_context>> contexts;
   std::vector<Guard> guards;
-  std::unique_ptr<tcp::acceptor> acceptor;
-  std::unique_ptr<asio::steady_timer> pause;
-  std::size_t nextContext = 0;
+  std::unique_ptr<tcp::acceptor> acceptor;                // the listening socket
+  std::vector<std::unique_ptr<tcp::acceptor>> acceptors;  // one handle on it per event loop
+  std::vector<std::unique_ptr<asio::steady_timer>> pauses;
   int port = 0;
   std::atomic<bool> stopped{false};
   std::atomic<bool> running{false};
@@ -183,13 +186,18 @@ void BoardServer::bind() {
   if (!ec) a.listen(kListenBacklog, ec);
   if (ec) throw std::runtime_error("cannot listen on " + o.host + ":" + std::to_string(o.port));
   parts_->port = a.local_endpoint().port();
+  for (auto& c : parts_->contexts) {
+    int fd = ::dup(a.native_handle());
+    if (fd < 0) throw std::runtime_error("cannot share the listening socket");
+    parts_->acceptors.push_back(std::make_unique<tcp::acceptor>(*c, endpoint.protocol(), fd));
+  }
   parts_->service->listings.start();
 }
 
 void BoardServer::run() {
   Parts& p = *parts_;
   p.running = true;
-  asio::post(*p.contexts.front(), [&p] { p.accept(); });
+  for (std::size_t i = 0; i < p.contexts.size(); ++i) asio::post(*p.contexts[i], [&p, i] { p.accept(i); });
   auto loop = [&p](asio::io_context& ctx) {
     // A handler that throws (out of memory, say) costs its connection, not the loop.
     while (!p.stopped) {

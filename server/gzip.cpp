@@ -9,7 +9,8 @@ namespace board {
 std::string gzip(std::string_view data) {
   z_stream z{};
   // 15 window bits plus 16: a gzip header and trailer rather than a bare zlib stream.
-  if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+  // The fastest level: a listing is rebuilt while writers wait for it, and it is barely larger.
+  if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
     throw std::runtime_error("zlib: cannot start compressing");
   }
   std::string out(deflateBound(&z, static_cast<uLong>(data.size())) + 32, '\0');

@@ -13,6 +13,7 @@ namespace board {
 namespace {
 
 constexpr auto kRetryAfterFailure = std::chrono::milliseconds(200);
+std::atomic<std::uint64_t> nextListingsId{1};
 
 std::string renderBody(const std::vector<Entry>& entries) {
   std::string out;
@@ -77,27 +78,35 @@ bool Listing::matches(std::string_view ifNoneMatch) const {
 std::shared_ptr<const Listing> makeListing(const std::vector<Entry>& entries) {
   auto l = std::make_shared<Listing>();
   l->body = renderBody(entries);
-  l->gzipped = gzip(l->body);
   std::string tag = contentTag(l->body);
   l->etag = "\"" + tag + "\"";
   l->gzipEtag = "\"" + tag + "-gzip\"";
   l->plainHead = listingHead(l->body.size(), l->etag, false);
-  l->gzipHead = listingHead(l->gzipped.size(), l->gzipEtag, true);
   l->entries = entries.size();
   return l;
 }
 
+std::shared_ptr<const Listing> withGzip(const Listing& plain) {
+  auto l = std::make_shared<Listing>(plain);
+  l->gzipped = gzip(l->body);
+  l->gzipHead = listingHead(l->gzipped.size(), l->gzipEtag, true);
+  return l;
+}
+
 Listings::Listings(Store& store, FailureLog& log, std::chrono::milliseconds refresh)
-    : store_(store), log_(log), refresh_(refresh) {}
+    : store_(store), log_(log), refresh_(refresh), id_(nextListingsId.fetch_add(1)) {}
 
 Listings::~Listings() {
   stop();
 }
 
 void Listings::start() {
-  build();
+  bool built = build();
   std::lock_guard lock(mutex_);
-  if (!thread_.joinable() && !stopping_) thread_ = std::thread([this] { run(); });
+  if (thread_.joinable() || stopping_) return;
+  compressWanted_ = built;
+  thread_ = std::thread([this] { run(); });
+  compressor_ = std::thread([this] { compress(); });
 }
 
 void Listings::stop() {
@@ -107,12 +116,28 @@ void Listings::stop() {
     waiting_.clear();
   }
   wake_.notify_all();
+  compressWake_.notify_all();
   if (thread_.joinable()) thread_.join();
+  if (compressor_.joinable()) compressor_.join();
 }
 
 std::shared_ptr<const Listing> Listings::current() {
   if (!read_.load(std::memory_order_relaxed)) read_.store(true, std::memory_order_relaxed);
-  return current_.load(std::memory_order_acquire);
+  struct Handle {
+    std::uint64_t owner = 0, version = 0;
+    std::shared_ptr<const Listing> listing;
+  };
+  thread_local Handle handle;
+  std::uint64_t version = version_.load(std::memory_order_acquire);
+  if (handle.owner != id_ || handle.version != version) {
+    std::lock_guard lock(publishMutex_);
+    handle.owner = id_;
+    handle.version = version_.load(std::memory_order_relaxed);
+    // A count of this thread's own: copies made here never touch another thread's cache line.
+    auto own = std::make_shared<std::shared_ptr<const Listing>>(latest_);
+    handle.listing = latest_ ? std::shared_ptr<const Listing>(own, own->get()) : nullptr;
+  }
+  return handle.listing;
 }
 
 void Listings::changed(Done then) {
@@ -125,17 +150,53 @@ void Listings::changed(Done then) {
   wake_.notify_one();
 }
 
-// Reads the store and publishes what it holds. Returns with retry_ set when that failed.
-void Listings::build() {
+void Listings::publish(std::shared_ptr<const Listing> listing) {
+  std::lock_guard lock(publishMutex_);
+  latest_ = std::move(listing);
+  version_.fetch_add(1, std::memory_order_release);
+}
+
+// Compresses the newest plain listing and publishes the pair, unless a newer one came meanwhile.
+void Listings::compress() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    compressWake_.wait(lock, [this] { return stopping_ || compressWanted_; });
+    if (stopping_) return;
+    compressWanted_ = false;
+    lock.unlock();
+    std::shared_ptr<const Listing> plain;
+    {
+      std::lock_guard publishing(publishMutex_);
+      plain = latest_;
+    }
+    try {
+      if (plain && plain->gzipped.empty()) {
+        auto both = withGzip(*plain);
+        std::lock_guard publishing(publishMutex_);
+        if (latest_ == plain) {
+          latest_ = std::move(both);
+          version_.fetch_add(1, std::memory_order_release);
+        }
+      }
+    } catch (const std::exception& e) {
+      log_.failed("compressing the listing", e.what());
+    }
+    lock.lock();
+  }
+}
+
+// Reads the store and publishes what it holds, plain. False (and retry_ set) when that failed.
+bool Listings::build() {
   bool failed = false;
   try {
-    current_.store(makeListing(store_.list(leaderboard::rules::kMaxEntries)), std::memory_order_release);
+    publish(makeListing(store_.list(leaderboard::rules::kMaxEntries)));
   } catch (const std::exception& e) {
     log_.failed("listing", e.what());
     failed = true;
   }
   std::lock_guard lock(mutex_);
   retry_ = failed;
+  return !failed;
 }
 
 void Listings::run() {
@@ -148,7 +209,7 @@ void Listings::run() {
     if (!due && !retry_ && !read_.exchange(false)) continue;
     unsigned long long upTo = requested_;
     lock.unlock();
-    build();
+    bool built = build();
     lock.lock();
     built_ = upTo;
     std::vector<Done> done;
@@ -156,6 +217,10 @@ void Listings::run() {
                                             [&](const auto& w) { return w.first <= upTo; });
     for (auto it = waiting_.begin(); it != firstLater; ++it) done.push_back(std::move(it->second));
     waiting_.erase(waiting_.begin(), firstLater);
+    if (built) {
+      compressWanted_ = true;
+      compressWake_.notify_one();
+    }
     lock.unlock();
     for (auto& d : done) d();
     lock.lock();

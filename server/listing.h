@@ -1,10 +1,13 @@
 #pragma once
 // The listing every reader is served: one shared, ready-made body (plain and gzip), rebuilt by
 // one thread once per change while readers keep the one before. A write is answered only once
-// a listing that includes it is out, so a client always finds its own write in the next listing.
+// a listing that includes it is out, so a client always finds its own write in the next listing;
+// the compressed body follows right after, made on a thread of its own so that writers never
+// wait for the compression.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -18,7 +21,7 @@
 namespace board {
 
 struct Listing {
-  std::string body, gzipped;
+  std::string body, gzipped;  // gzipped empty: not compressed yet, clients get the plain body
   std::string etag, gzipEtag;
   // Ready-made answer heads, without the empty line that ends them.
   std::string plainHead, gzipHead;
@@ -27,7 +30,9 @@ struct Listing {
   bool matches(std::string_view ifNoneMatch) const;
 };
 
+// The plain listing; `gzipped` stays empty until withGzip adds it.
 std::shared_ptr<const Listing> makeListing(const std::vector<Entry>& entries);
+std::shared_ptr<const Listing> withGzip(const Listing& plain);
 
 class Listings {
  public:
@@ -52,13 +57,20 @@ class Listings {
   void changed(Done then);
 
  private:
-  void build();
+  bool build();
+  void publish(std::shared_ptr<const Listing> listing);
+  void compress();
   void run();
 
   Store& store_;
   FailureLog& log_;
   std::chrono::milliseconds refresh_;
-  std::atomic<std::shared_ptr<const Listing>> current_;
+  // Readers on many threads must not contend for one listing: each thread keeps its own handle
+  // on the latest one and looks again only when the version has moved.
+  const std::uint64_t id_;
+  std::atomic<std::uint64_t> version_{0};
+  std::mutex publishMutex_;
+  std::shared_ptr<const Listing> latest_;
   std::atomic<bool> read_{false};
 
   std::mutex mutex_;
@@ -67,7 +79,9 @@ class Listings {
   std::vector<std::pair<unsigned long long, Done>> waiting_;
   bool stopping_ = false;
   bool retry_ = false;
-  std::thread thread_;
+  bool compressWanted_ = false;
+  std::condition_variable compressWake_;
+  std::thread thread_, compressor_;
 };
 
 }  // namespace board

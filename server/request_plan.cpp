@@ -63,6 +63,10 @@ Plan planRequest(Service& service, const RequestHead& head, const std::string& p
     p.refusal->set(http::field::retry_after, "1");
     return p;
   }
+  // One Host, always, on HTTP/1.1: a request that names none or two could be routed two ways.
+  if (head.count(http::field::host) > 1 || (head.version() >= 11 && head.count(http::field::host) == 0)) {
+    return refuse(http::status::bad_request, "bad request");
+  }
   if (head.count(http::field::transfer_encoding) > 0) {
     return refuse(http::status::length_required, "send the body with a Content-Length, not chunked");
   }
@@ -163,7 +167,7 @@ std::string originLines(std::string_view origin) {
 }
 
 void allowOrigin(Answer& answer, std::string_view origin) {
-  if (origin.empty()) return;
+  if (origin.empty() || answer.count(http::field::access_control_allow_origin) > 0) return;
   answer.set(http::field::access_control_allow_origin, origin);
   answer.insert(http::field::vary, "Origin");
 }

@@ -231,9 +231,10 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
                       });
   }
 
-  void sendListing(const std::string& ifNoneMatch, bool gzipped) {
+  void sendListing(const std::string& ifNoneMatch, bool takesGzip) {
     auto listing = service_.listings.current();
     if (!listing) return refuse(http::status::service_unavailable, "storage unavailable");
+    bool gzipped = takesGzip && !listing->gzipped.empty();
     if (!ifNoneMatch.empty() && listing->matches(ifNoneMatch)) {
       return send(notModified(gzipped ? listing->gzipEtag : listing->etag, gzipped));
     }

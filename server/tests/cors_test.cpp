@@ -33,6 +33,7 @@ TEST_F(Cors, AnswersThePreflightOfAnAllowedPageOnly) {
   EXPECT_EQ(ok->at(http::field::access_control_allow_headers), "X-Board-Code, Content-Type");
   EXPECT_EQ(ok->at(http::field::access_control_max_age), "600");
   EXPECT_EQ(ok->at(http::field::vary), "Origin");
+  EXPECT_EQ(ok->count(http::field::vary), 1u);
 
   for (const char* origin : {kForeign, "http://127.0.0.1:8081", "http://127.0.0.1:8080/", "null"}) {
     auto refused = exchange(board_.port(), http::verb::options, "/v1/entries/Some",
