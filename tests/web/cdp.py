@@ -191,12 +191,12 @@ class Browser:
             raise DevToolsError(f"{expression[:80]}: {text}")
         return result["result"].get("value")
 
-    def wait_for(self, expression, timeout=30, what=None):
-        """Polls a JavaScript condition until it is true; returns its value."""
+    def wait_for(self, expression, timeout=30, what=None, await_promise=False):
+        """Polls a JavaScript condition (or a promise of one) until it is true; returns its value."""
         deadline = time.monotonic() + timeout
         while True:
             try:
-                value = self.evaluate(expression)
+                value = self.evaluate(expression, await_promise=await_promise)
             except DevToolsError:
                 value = None  # the page may be between documents
             if value:
