@@ -50,6 +50,7 @@ class Page:
             self.close_site()
             raise
         self.player = Player(self.browser.drive)
+        self.content = None  # the content area the game started with, in points
 
     def open(self, query="drive", origin=None, timeout=30):
         """The game's page; `query` is the address's options (`drive`: the driver's commands on the
@@ -63,6 +64,8 @@ class Page:
         self.browser.wait_for("typeof ovrelund === 'object' && typeof ovrelund.drive === 'function'", timeout,
                               "the page's driver entry (ovrelund.drive)")
         self.browser.evaluate("ovrelund.ready.then(() => true)", await_promise=True, timeout=timeout)
+        _, _, width, height, dpr = self.canvas()
+        self.content = content_area(round(width * dpr), round(height * dpr))
         deadline = time.monotonic() + timeout
         while True:
             try:
@@ -78,14 +81,16 @@ class Page:
         self.browser.reload(timeout=timeout)
         self.ready(timeout)
 
+    def canvas(self):
+        return self.browser.evaluate("(() => { const r = document.querySelector('canvas').getBoundingClientRect();"
+                                     " return [r.left, r.top, r.width, r.height, devicePixelRatio]; })()")
+
     def content_to_page(self, x, y):
-        """Content points (the driver's bounds) to CSS pixels of the page. The game's screen is the
-        canvas in device pixels; the content area follows the game's display rule from it and is
-        letterboxed, centred, into the canvas."""
-        left, top, width, height, dpr = self.browser.evaluate(
-            "(() => { const r = document.querySelector('canvas').getBoundingClientRect();"
-            " return [r.left, r.top, r.width, r.height, devicePixelRatio]; })()")
-        cw, ch = content_area(round(width * dpr), round(height * dpr))
+        """Content points (the driver's bounds) to CSS pixels of the page. The game takes its
+        content area by its display rule from the canvas it started on (in device pixels) and
+        keeps it, letterboxed and centred into the canvas as the page turns or resizes."""
+        left, top, width, height, _ = self.canvas()
+        cw, ch = self.content
         k = min(width / cw, height / ch)
         return left + (width - cw * k) / 2 + x * k, top + (height - ch * k) / 2 + y * k
 
