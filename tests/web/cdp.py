@@ -111,11 +111,13 @@ class Browser:
         self.close()
 
     def log_tail(self, chars=1500):
+        """The end of what the browser wrote, without its complaints about a missing D-Bus."""
         try:
             with open(self.log_path, "rb") as f:
-                return f.read()[-chars:].decode(errors="replace")
+                lines = f.read().decode(errors="replace").splitlines()
         except OSError:
             return ""
+        return "\n".join(line for line in lines if "dbus" not in line)[-chars:]
 
     # --- the protocol ---
 

@@ -63,19 +63,13 @@ class Page:
         """Waits until the program has loaded and the driver answers."""
         self.browser.wait_for("typeof ovrelund === 'object' && typeof ovrelund.drive === 'function'", timeout,
                               "the page's driver entry (ovrelund.drive)")
+        # The game's main has run once this settles (a start that failed rejects it).
         self.browser.evaluate("ovrelund.ready.then(() => true)", await_promise=True, timeout=timeout)
         _, _, width, height, dpr = self.canvas()
         self.content = content_area(round(width * dpr), round(height * dpr))
-        deadline = time.monotonic() + timeout
-        while True:
-            try:
-                if self.browser.drive("scene").get("ok"):
-                    return
-            except (DevToolsError, ValueError):
-                pass
-            if time.monotonic() > deadline:
-                raise DevToolsError("the page's driver does not answer `scene`")
-            time.sleep(0.1)
+        answer = self.browser.drive("scene")
+        if not answer.get("ok"):
+            raise DevToolsError(f"the page's driver does not answer: {answer}")
 
     def reload(self, timeout=30):
         self.browser.reload(timeout=timeout)
@@ -149,7 +143,8 @@ def content_area(w, h):
 
 def run(name, test):
     """Runs test(opts, pages) where pages is a list the test appends its Pages (and servers) to;
-    they are closed whatever happens. Exits 0 with "NAME: ok", or 1 with the failure and what the page showed."""
+    they are closed whatever happens. Exits 0 with "NAME: ok", or 1 with the failure and what
+    the page showed."""
     opts = options()
     pages = []
     started = time.monotonic()
