@@ -69,6 +69,7 @@ const std::map<std::string, Getter>& playerFlow() {
       {"capture", [] { return player.capture ? Value(1) : Value(); }},
       {"fromgame", [] { return yes(player.fromgame); }},
       {"tutorialactive", [] { return yes(player.tutorialactive); }},
+      {"suspended", [] { return yes(player.suspended); }},
   };
   return kFields;
 }
