@@ -13,11 +13,15 @@ int firstConversionRate(int complexity, int price) {
 
 namespace {
 
+// A boosted app (a launch or campaign boost runs while the rate differs from its fall-back)
+// keeps its fall-back, as the campaign purchase does: otherwise the update would make the
+// boosted rate the one the day change falls back to, and the boost would never end.
 void updateRates(App& app) {
+  const bool boosted = app.conversionrate != app.lastconversionrate;
   if (app.price > 0 && newapp.price == 0) app.conversionrate += 5;
   if (app.conversionrate < constants.conversionrate_limit) {
     app.conversionrate += 1;
-    app.lastconversionrate = app.conversionrate;
+    if (!boosted) app.lastconversionrate = app.conversionrate;
   }
 }
 
