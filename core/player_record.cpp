@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "core/time_stamp.h"
 #include "platform/clock.h"
+#include "platform/leaderboard.h"
 
 namespace {
 
@@ -59,16 +60,12 @@ const PlayerList kLists[] = {
     {"catfeatures", &P::catfeatures},
 };
 
-bool isLowerHex(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-}
-
+// The longest entry name the game makes with `uid` (title and developer name at their limit)
+// is one the board takes: then every entry of this player is, and keeping the id keeps them.
 bool boardTakesUid(const std::string& uid) {
-  if (uid.size() != 17 || uid.compare(0, 4, "QVQV") != 0) return false;
-  for (std::size_t i = 4; i < uid.size(); ++i) {
-    if (!isLowerHex(uid[i])) return false;
-  }
-  return true;
+  if (uid.empty()) return false;
+  const std::string longest(static_cast<std::size_t>(constants.apptitlelimit), 'A');
+  return leaderboard::acceptsName(longest + uid + "XXXX" + longest);
 }
 
 // Slots with a title, counted from 1: what a store whose app count is unusable really holds.
