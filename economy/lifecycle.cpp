@@ -25,9 +25,18 @@ void startGameNetwork() {
   gamenetwork::init(initCallback);
 }
 
-void stampLeaving() {
+void stampLeaving(SaveBatch& batch) {
   player.lastlogin = currentTimeStamp();
-  settings.set("player.lastlogin", player.lastlogin);
+  batch.set("player.lastlogin", player.lastlogin);
+}
+
+// The counters and the stamp in one rewrite: a game killed half-way through leaving must not
+// keep the sales of the last minutes and still measure its time away from an older stamp.
+void saveLeaving(bool stamp) {
+  SaveBatch batch;
+  appendLiveCounters(batch);
+  if (stamp) stampLeaving(batch);
+  batch.commit();
 }
 
 // One reminder at most: whatever was pending goes, and a player without apps gets none.
@@ -73,13 +82,11 @@ bool onSystemEvent(systemevents::AppEvent event) {
       break;
     case AppEvent::Suspend:
       player.suspended = true;
-      saveTickCounters();
       renewReminder();
-      stampLeaving();
+      saveLeaving(true);
       break;
     case AppEvent::Exit:
-      saveTickCounters();
-      if (whichPlatform == Platform::android && player.timegone == 0) stampLeaving();
+      saveLeaving(whichPlatform == Platform::android && player.timegone == 0);
       break;
   }
   return true;
