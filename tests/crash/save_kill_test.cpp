@@ -251,6 +251,37 @@ const char* const kStepNames[] = {"create an app", "a launch sale", "the tick's 
 constexpr int kKinds = static_cast<int>(std::size(kStepNames));
 constexpr int kSteps = kKinds;
 
+// Which state of the run a save is, or how it differs from the nearest one.
+std::string describe(const std::map<std::string, Value>& save,
+                     const std::vector<std::map<std::string, Value>>& states) {
+  std::size_t nearest = 0, fewest = SIZE_MAX;
+  std::string keys;
+  for (std::size_t j = 0; j < states.size(); ++j) {
+    std::string differing;
+    std::size_t n = 0;
+    for (const auto& [key, value] : states[j]) {
+      auto it = save.find(key);
+      if (it == save.end() || !(it->second == value)) {
+        ++n;
+        differing += " " + key;
+      }
+    }
+    for (const auto& entry : save) {
+      if (!states[j].count(entry.first)) {
+        ++n;
+        differing += " " + entry.first;
+      }
+    }
+    if (n < fewest) {
+      fewest = n;
+      nearest = j;
+      keys = differing;
+    }
+  }
+  if (fewest == 0) return "it is the state after step " + std::to_string(nearest);
+  return "nearest is the state after step " + std::to_string(nearest) + ", apart from" + keys;
+}
+
 void startGame() {
   resetState();
   rnd::seed(kSeed);
@@ -435,7 +466,7 @@ TEST_F(SaveKillTest, AGameKilledDuringAnyKindOfWriteLoadsTheStateBeforeOrAfterIt
       ++inconsistent;
       ADD_FAILURE() << "round " << round << ": killed during step " << reported + 1 << " ("
                     << kStepNames[reported % kKinds]
-                    << "), the save is neither the state before it nor after";
+                    << "), the save is neither the state before it nor after; " << describe(onDisk, states);
     }
     if (reported >= kSteps) {
       ++idle;
