@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/save_keys.h"
 #include "core/settings.h"
 #include "platform/log.h"
 
@@ -92,7 +93,7 @@ void getScoreHandler(const leaderboard::Result& result) {
     for (std::size_t slot = 1; slot <= count; ++slot) {
       if (own[slot - 1] != entry.name) continue;
       player.apps[slot].toprank = rank;
-      settings.set("player.apps[" + std::to_string(slot) + "].toprank", rank);
+      settings.set(appKey(static_cast<long long>(slot), "toprank"), rank);
     }
   }
 }
