@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "charts/leaderboard_logic.h"
 #include "core/app_record.h"
 #include "core/catalogue.h"
 #include "core/load_data.h"
@@ -229,9 +230,9 @@ TEST_F(SaveKillTest, EveryKillLeavesTheLastWriteOrTheOneBefore) {
 // The same against the game's own writes: a child starts the game from one saved studio and
 // plays a fixed run of every kind of change the game saves (creating, updating and deleting an
 // app, a launch sale, a purchase, an offline settlement with its day change, the sales tick's
-// counter save, a suspend, an exit). Each round kills it during a chosen step. The file must then
-// hold the game exactly as it stood after the last step the child finished or after the one it
-// was in: the parent plays the same run itself first to know every such state.
+// counter save, the chart's ranks, a suspend, an exit). Each round kills it during a chosen step. The file
+// must then hold the game exactly as it stood after the last step the child finished or after the one it was
+// in: the parent plays the same run itself first to know every such state.
 class FixedClock : public gameclock::Source {
  public:
   int64_t seconds = 0;
@@ -245,9 +246,9 @@ std::string baseSave;  // the file the run starts from
 constexpr int kGameRounds = 500;
 constexpr int64_t kStartSeconds = 1709622489;  // a morning in March 2024
 
-const char* const kStepNames[] = {"create an app", "a launch sale", "the tick's counter save",
-                                  "a purchase",    "an update",     "an offline settlement",
-                                  "delete an app", "a suspend",     "an exit"};
+const char* const kStepNames[] = {
+    "create an app",         "a launch sale", "the tick's counter save", "a purchase", "an update",
+    "an offline settlement", "delete an app", "the chart's ranks",       "a suspend",  "an exit"};
 constexpr int kKinds = static_cast<int>(std::size(kStepNames));
 constexpr int kSteps = kKinds;
 
@@ -356,7 +357,16 @@ void playStep(int step) {
     case 6:
       removeApp(1);  // the apps after it move down
       break;
-    case 7:
+    case 7: {
+      leaderboard::Result listing;
+      listing.ok = true;
+      listing.entries = {{"Top+AppQVQV8000000000000XXXXSomeone", 90},
+                         {entryName(player.apps[2].title), 80},
+                         {entryName(player.apps[1].title), 70}};
+      getScoreHandler(listing);
+      break;
+    }
+    case 8:
       onSystemEvent(systemevents::AppEvent::Suspend);
       break;
     default:  // closed from the background
@@ -451,7 +461,7 @@ TEST_F(SaveKillTest, AGameKilledDuringAnyKindOfWriteLoadsTheStateBeforeOrAfterIt
       reported = record;
     }
     // Somewhere within the step, by how long it took the parent (the child runs on another core).
-    const auto span = 2 * took[static_cast<std::size_t>(target)].count();
+    const auto span = took[static_cast<std::size_t>(target)].count();
     spinFor(std::chrono::nanoseconds(std::uniform_int_distribution<int64_t>(0, span)(pick)));
     int status = writer.kill();
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "round " << round;
