@@ -8,7 +8,8 @@ namespace {
 
 using K = AppFieldKind;
 
-// Ranges are what the game can reach with room to spare; the price follows skill_price (2..20).
+// In the order the wizard has always written them. Ranges are what the game can reach with room
+// to spare; the price follows skill_price (2..20).
 const AppField kFields[] = {
     {"title", &App::title, K::Title},
     {"appicon", &App::appicon, K::Icon},
@@ -61,10 +62,6 @@ void readScalar(App& app, const AppField& f, const std::string& key, SaveChanges
 }
 
 }  // namespace
-
-std::span<const AppField> appFields() {
-  return kFields;
-}
 
 const AppField* findAppField(const std::string& name) {
   for (const AppField& f : kFields) {

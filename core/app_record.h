@@ -6,7 +6,6 @@
 // (solditem is not saved and is not here.)
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <utility>
 #include <variant>
@@ -37,8 +36,6 @@ struct AppField {
   int count = 0;                    // Flags only
 };
 
-// In the order the wizard has always written them.
-std::span<const AppField> appFields();
 // The field called `name`, or nullptr.
 const AppField* findAppField(const std::string& name);
 

@@ -14,6 +14,7 @@ namespace {
 using R = PlayerRead;
 using P = Player;
 
+// In the order a load reads them: a default may depend on a value read before it.
 const PlayerField kFields[] = {
     {"name", &P::name, R::Title},
     {"uid", &P::uid, R::Uid},
@@ -121,13 +122,6 @@ void listAt(OneBased<T>& list, long long i, double v) {
 }
 
 }  // namespace
-
-std::span<const PlayerField> playerFields() {
-  return kFields;
-}
-std::span<const PlayerList> playerLists() {
-  return kLists;
-}
 
 const PlayerField* findPlayerField(const std::string& name) {
   for (const PlayerField& f : kFields) {

@@ -3,7 +3,6 @@
 // accepts and the default it supplies. Loading, the driver's `get` and the tests run over these
 // tables; the screens still save each value under playerKey(name) when they change it.
 #include <cstdint>
-#include <span>
 #include <string>
 #include <variant>
 
@@ -44,9 +43,6 @@ struct PlayerList {
   int ownedAtStart = 0;  // entries 1..ownedAtStart default to 1, the rest to 0
 };
 
-// In the order a load reads them (a default may depend on a value read before it).
-std::span<const PlayerField> playerFields();
-std::span<const PlayerList> playerLists();
 const PlayerField* findPlayerField(const std::string& name);
 const PlayerList* findPlayerList(const std::string& name);
 
