@@ -165,7 +165,12 @@ class Writer {
   }
   bool started() const { return pid_ > 0 && reports_ >= 0; }
   // The next report, or false once the child is gone and all its reports are read.
-  bool next(long long& k) { return ::read(reports_, &k, sizeof k) == static_cast<ssize_t>(sizeof k); }
+  bool next(long long& k) {
+    ssize_t n = 0;
+    while ((n = ::read(reports_, &k, sizeof k)) < 0 && errno == EINTR) {
+    }
+    return n == static_cast<ssize_t>(sizeof k);
+  }
   // SIGKILL and reap; the wait status, or -1 when there was no child.
   int kill() {
     if (pid_ <= 0) return -1;
