@@ -16,6 +16,7 @@
 #include "platform/scene.h"
 #include "platform/system.h"
 #include "platform/tasks.h"
+#include "platform/utf8.h"
 
 namespace driver {
 
@@ -204,14 +205,7 @@ std::string run(const std::string& line, ordered& answer) {
       std::string text = rest(in);
       // One UTF-8 character at a time, one edit event each.
       for (size_t i = 0; i < text.size();) {
-        size_t n = 1;
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 0xF0)
-          n = 4;
-        else if (c >= 0xE0)
-          n = 3;
-        else if (c >= 0xC0)
-          n = 2;
+        size_t n = utf8::charBytes(text, i);
         field->typeCharacters(text.substr(i, n));
         i += n;
         if (display::keyboardFocus() != field) break;

@@ -11,6 +11,7 @@
 #include "platform/log.h"
 #include "platform/system.h"
 #include "platform/tasks.h"
+#include "platform/utf8.h"
 #include "platform/web/page_js.h"
 #include "platform/web/page_state.h"
 
@@ -74,8 +75,7 @@ EMSCRIPTEN_KEEPALIVE void ovr_text_typed(const char* text) {
   std::string s = text;
   // One character at a time, one edit event each, as a phone's keyboard sends them.
   for (size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    size_t n = utf8::charBytes(s, i);
     field->typeCharacters(s.substr(i, n));
     i += n;
     if (display::keyboardFocus() != field) break;
