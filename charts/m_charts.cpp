@@ -94,7 +94,7 @@ void ChartsScene::buildList(double top, double bottom) {
   ui::text(content, "AppShop Charts", w / 2, head->y, 16, p.textyellow)->id = "heading";
   y += kHeadingHeight + gap;
 
-  for (std::size_t rank = 1; rank <= topapps.size(); ++rank) {
+  for (int rank = 1; rank <= topapps.size(); ++rank) {
     const TopApp& entry = topapps[rank];
     bool firstShade = rank % 2 == 1;
     display::Rect* row = display::newRect(content, w / 2, y + kRowHeight / 2, w, kRowHeight);

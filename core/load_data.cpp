@@ -138,7 +138,7 @@ App loadApp(int slot) {
   readWholeSaving(a.lifespan, k("lifespan"), 0, kMaxSmall, constants.applifespan);
   readWholeSaving(a.toprank, k("toprank"), 0, kMaxSmall, 0);
   for (int f = 1; f <= 10; ++f) {
-    a.feature[static_cast<std::size_t>(f)] = flag(at(appKey(slot, "feature"), f), 0);
+    a.feature[f] = flag(at(appKey(slot, "feature"), f), 0);
   }
   return a;
 }
@@ -156,7 +156,7 @@ void resubmit(int slot, const App& a) {
 }
 
 bool owns(int item) {
-  return player.items.has(item) && player.items[static_cast<std::size_t>(item)] == 1;
+  return player.items.has(item) && player.items[item] == 1;
 }
 
 void deriveStars() {
@@ -173,7 +173,7 @@ void deriveStars() {
       player.networth >= 1000000,
   };
   for (int n = 1; n <= 10; ++n) {
-    auto& star = player.starsunlocked[static_cast<std::size_t>(n)];
+    auto& star = player.starsunlocked[n];
     // A won star is never taken back; one already saved as won needs no second rewrite.
     if (!rules[n - 1] || star == 1) continue;
     star = 1;
@@ -246,22 +246,21 @@ void loadData() {
   readWhole(p.whichdaysales, "player.whichdaysales", 1, 7, 1);
   p.daysales.assign(7, 0);
   for (int n = 1; n <= 7; ++n) {
-    readWholeSaving<int64_t>(p.daysales[static_cast<std::size_t>(n)], at("player.daysales", n), 0, kMaxWhole,
-                             0);
+    readWholeSaving<int64_t>(p.daysales[n], at("player.daysales", n), 0, kMaxWhole, 0);
   }
   p.starsunlocked.assign(10, 0);
   for (int n = 1; n <= 10; ++n) {
-    readWholeSaving(p.starsunlocked[static_cast<std::size_t>(n)], at("player.starsunlocked", n), 0, 1, 0);
+    readWholeSaving(p.starsunlocked[n], at("player.starsunlocked", n), 0, 1, 0);
   }
   p.themes.assign(6, 0);
   for (int n = 1; n <= 6; ++n) {
-    readWholeSaving(p.themes[static_cast<std::size_t>(n)], at("player.themes", n), 0, 1, n <= 2 ? 1 : 0);
+    readWholeSaving(p.themes[n], at("player.themes", n), 0, 1, n <= 2 ? 1 : 0);
   }
 
-  p.apps = OneBased<App>(static_cast<std::size_t>(p.numapps));
+  p.apps = OneBased<App>(p.numapps);
   for (int slot = 1; slot <= p.numapps; ++slot) {
-    p.apps[static_cast<std::size_t>(slot)] = loadApp(slot);
-    resubmit(slot, p.apps[static_cast<std::size_t>(slot)]);
+    p.apps[slot] = loadApp(slot);
+    resubmit(slot, p.apps[slot]);
   }
   deriveStars();
 }

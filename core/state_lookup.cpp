@@ -21,7 +21,7 @@ Value yes(bool b) {
 // A key split into its head ("player.apps") and the rest after an index ("].title").
 struct Indexed {
   std::string list;
-  long long index = 0;
+  int index = 0;     // at most nine digits
   std::string rest;  // "" or ".field..." or "[..."
 };
 
@@ -30,7 +30,7 @@ std::optional<Indexed> splitIndex(const std::string& key) {
   if (open == std::string::npos) return std::nullopt;
   auto close = key.find(']', open);
   if (close == std::string::npos || close == open + 1 || close - open > 10) return std::nullopt;
-  long long n = 0;
+  int n = 0;
   for (auto i = open + 1; i < close; ++i) {
     if (key[i] < '0' || key[i] > '9') return std::nullopt;
     n = n * 10 + (key[i] - '0');
@@ -39,9 +39,9 @@ std::optional<Indexed> splitIndex(const std::string& key) {
 }
 
 template <class T>
-std::optional<Value> element(const OneBased<T>& list, long long index) {
+std::optional<Value> element(const OneBased<T>& list, int index) {
   if (!list.has(index)) return Value();
-  return num(list[static_cast<std::size_t>(index)]);
+  return num(list[index]);
 }
 
 std::optional<Value> appField(const App& a, const std::string& field) {
@@ -157,12 +157,12 @@ std::optional<Value> playerList(const Indexed& k) {
     bool slotExists = player.apps.has(k.index) && k.index <= player.numapps;
     if (auto feature = splitIndex(field); feature && feature->list == "feature" && feature->rest.empty()) {
       if (!slotExists) return Value();
-      return element(player.apps[static_cast<std::size_t>(k.index)].feature, feature->index);
+      return element(player.apps[k.index].feature, feature->index);
     }
     App probe;
     if (!appField(probe, field)) return std::nullopt;
     if (!slotExists) return Value();
-    return appField(player.apps[static_cast<std::size_t>(k.index)], field);
+    return appField(player.apps[k.index], field);
   }
   if (!k.rest.empty()) return std::nullopt;
   if (list == "daysales") return element(player.daysales, k.index);
@@ -239,28 +239,28 @@ std::optional<Value> catalogueEntry(const Indexed& k) {
   if (k.list == "shopitems") {
     if (!shopField(ShopItem{}, field)) return std::nullopt;
     if (!shopitems.has(k.index)) return Value();
-    return shopField(shopitems[static_cast<std::size_t>(k.index)], field);
+    return shopField(shopitems[k.index], field);
   }
   if (k.list == "topapps") {
     if (field != "appname" && field != "devname") return std::nullopt;
     if (!topapps.has(k.index)) return Value();
-    const TopApp& row = topapps[static_cast<std::size_t>(k.index)];
+    const TopApp& row = topapps[k.index];
     return Value(field == "appname" ? row.appname : row.devname);
   }
   if (k.list == "theme") {
     if (!paletteRole(Palette{}, field.c_str())) return std::nullopt;
     if (!theme.has(k.index)) return Value();
-    return Value(colourText(*paletteRole(theme[static_cast<std::size_t>(k.index)], field.c_str())));
+    return Value(colourText(*paletteRole(theme[k.index], field.c_str())));
   }
   if (k.list == "categories") {
     auto inner = splitIndex(field);
     if (!inner || !inner->rest.empty()) return std::nullopt;
     if (inner->list != "feature" && inner->list != "complexity" && inner->list != "cost") return std::nullopt;
     if (!categories.has(k.index)) return Value();
-    const Category& c = categories[static_cast<std::size_t>(k.index)];
+    const Category& c = categories[k.index];
     if (inner->list == "feature") {
       if (!c.feature.has(inner->index)) return Value();
-      return Value(c.feature[static_cast<std::size_t>(inner->index)]);
+      return Value(c.feature[inner->index]);
     }
     return element(inner->list == "complexity" ? c.complexity : c.cost, inner->index);
   }

@@ -41,8 +41,8 @@ void recordOf(int slot, const App& a, std::vector<Change>& out) {
   out.emplace_back(key(slot, "iap"), a.iap);
   out.emplace_back(key(slot, "lifectr"), a.lifectr);
   out.emplace_back(key(slot, "lifespan"), a.lifespan);
-  for (std::size_t f = 1; f <= 10; ++f) {
-    int v = a.feature.has(static_cast<long long>(f)) ? a.feature[f] : 0;
+  for (int f = 1; f <= 10; ++f) {
+    int v = a.feature.has(f) ? a.feature[f] : 0;
     out.emplace_back(key(slot, "feature[") + std::to_string(f) + "]", v);
   }
 }
@@ -63,19 +63,19 @@ bool isGameIcon(const std::string& name) {
 void removeApp(int d) {
   if (d < 1 || d > player.numapps || !player.apps.has(player.numapps)) return;
   int last = player.numapps;
-  std::string keptIcon = player.apps[static_cast<std::size_t>(d)].appicon;
-  std::string keptTitle = player.apps[static_cast<std::size_t>(d)].title;
+  std::string keptIcon = player.apps[d].appicon;
+  std::string keptTitle = player.apps[d].title;
 
   std::vector<Change> changes;
   for (int i = d; i < last; ++i) {
-    player.apps[static_cast<std::size_t>(i)] = player.apps[static_cast<std::size_t>(i + 1)];
-    recordOf(i, player.apps[static_cast<std::size_t>(i)], changes);
+    player.apps[i] = player.apps[i + 1];
+    recordOf(i, player.apps[i], changes);
   }
   // The last slot's keys read back as an empty app; its rank is reset too, so a new app made in
   // this slot later never shows the deleted one's chart place.
   App empty;
   recordOf(last, empty, changes);
-  player.apps.resize(static_cast<std::size_t>(last - 1));
+  player.apps.resize(last - 1);
   player.numapps = last - 1;
   changes.emplace_back("player.numapps", player.numapps);
   // One write: a crash mid-deletion leaves the old list or the new one, never half of each.

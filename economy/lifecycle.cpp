@@ -65,10 +65,10 @@ void saveTickCounters() {
       {"player.money", static_cast<double>(player.money)},
       {"player.networth", static_cast<double>(player.networth)},
   };
-  const int count = std::min(player.numapps, static_cast<int>(player.apps.size()));
+  const int count = std::min(player.numapps, player.apps.size());
   bool anyComplete = false;
   for (int slot = 1; slot <= count; ++slot) {
-    const App& app = player.apps[static_cast<std::size_t>(slot)];
+    const App& app = player.apps[slot];
     if (!app.complete()) continue;
     anyComplete = true;
     values.emplace_back(appKey(slot, "sales"), static_cast<double>(app.sales));
@@ -77,7 +77,7 @@ void saveTickCounters() {
   }
   if (anyComplete && player.daysales.has(player.whichdaysales)) {
     values.emplace_back("player.daysales[" + std::to_string(player.whichdaysales) + "]",
-                        static_cast<double>(player.daysales[static_cast<std::size_t>(player.whichdaysales)]));
+                        static_cast<double>(player.daysales[player.whichdaysales]));
   }
   // One rewrite: the counters belong together.
   settings.setMany(values);

@@ -50,7 +50,7 @@ std::vector<std::pair<std::string, Value>> savedKeys() {
        {"player.appphotoID", n(p.appphotoID)},
        {"player.whichdaysales", p.whichdaysales}};
   auto list = [&](const std::string& name, const auto& values) {
-    for (std::size_t i = 1; i <= values.size(); ++i)
+    for (int i = 1; i <= values.size(); ++i)
       k.push_back({"player." + name + "[" + std::to_string(i) + "]", n(values[i])});
   };
   list("daysales", p.daysales);
@@ -58,7 +58,7 @@ std::vector<std::pair<std::string, Value>> savedKeys() {
   list("themes", p.themes);
   list("items", p.items);
   list("catfeatures", p.catfeatures);
-  for (std::size_t s = 1; s <= p.apps.size(); ++s) {
+  for (int s = 1; s <= p.apps.size(); ++s) {
     const App& a = p.apps[s];
     auto f = [&](const char* field, Value v) {
       k.push_back({"player.apps[" + std::to_string(s) + "]." + field, v});
@@ -124,7 +124,7 @@ TEST_F(StateTest, AWholeGameSurvivesTheFile) {
   p.whichdaysales = 6;
   sfx = 0;
   vibrate = 0;
-  for (std::size_t i = 1; i <= 7; ++i) p.daysales[i] = static_cast<int64_t>(i * 1000);
+  for (int i = 1; i <= 7; ++i) p.daysales[i] = i * 1000;
   p.starsunlocked[2] = p.starsunlocked[3] = 1;
   p.themes[5] = 1;
   p.items[8] = p.items[9] = p.items[14] = 1;
