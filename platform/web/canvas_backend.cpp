@@ -208,4 +208,12 @@ void CanvasBackend::showAlert(const std::string& title, const std::string& messa
   if (!scripted_) ovr_alert(title.c_str(), message.c_str());
 }
 
+void CanvasBackend::scheduleNotification(int id, double secondsAhead, const std::string& alert) {
+  if (!scripted_) ovr_notify_schedule(id, secondsAhead, alert.c_str());
+}
+
+void CanvasBackend::cancelNotifications() {
+  if (!scripted_) ovr_notify_cancel_all();
+}
+
 }  // namespace webpage

@@ -32,6 +32,8 @@ class CanvasBackend : public engine::Backend {
   void vibrate(int ms) override;
   void openUrl(const std::string& url) override;
   void showAlert(const std::string& title, const std::string& message) override;
+  void scheduleNotification(int id, double secondsAhead, const std::string& alert) override;
+  void cancelNotifications() override;
 
   // Draws the stage on the page now.
   void drawNow();

@@ -11,8 +11,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ovr_drive(const char* line) {
   static std::string answer;
   std::string l = line ? line : "";
   if (!l.empty() && l.back() == '\r') l.pop_back();
+  auto* p = webpage::page();
+  if (p && p->exited) return R"({"ok":false,"error":"the game has ended: reload the page"})";
   answer = driver::execute(l);
+  if (!p) return answer.c_str();
   // Whatever the command did shows at the next animation frame.
-  if (auto* p = webpage::page()) p->backend->invalidate();
+  p->backend->invalidate();
+  if (driver::quitRequested()) {
+    // As the platform would end it: no exit event, nothing more runs.
+    p->exited = true;
+    EM_ASM({ Module['ovr'].closed(); });
+  }
   return answer.c_str();
 }

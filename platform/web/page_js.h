@@ -53,6 +53,9 @@ void ovr_audio_suspend_all(int suspended);
 void ovr_vibrate(int ms);
 void ovr_open_url(const char* url);
 void ovr_alert(const char* title, const char* message);
+// A local notification while the page lives, where the player has allowed the site's.
+void ovr_notify_schedule(int id, double secondsAhead, const char* text);
+void ovr_notify_cancel_all();
 double ovr_local_seconds();  // the wall clock, local time counted as if it were UTC
 double ovr_millis();         // performance.now()
 

@@ -1,13 +1,15 @@
 // Sound through Web Audio: one source per engine channel, decoded from the files in the page's
-// file system. Browsers let sound start only after a touch: until then the context waits, the
-// looping music is kept to start with it and short effects are dropped.
+// file system. Browsers let sound start only after a touch: the context is made by the first
+// one; until then the looping music waits to start with it and short effects are dropped.
 mergeInto(LibraryManager.library, {
   $OVRAudio: {
     context: null,
     buffers: {},   // path -> AudioBuffer | null (decoding) | false
     channels: {},  // channel -> {path, loops, source, paused, ended, offset, started}
     suspended: false,
+    unlocked: false,
     ctx: function () {
+      if (!OVRAudio.unlocked) return null;
       if (!OVRAudio.context) {
         var C = window.AudioContext || window.webkitAudioContext;
         if (!C) return null;
@@ -16,8 +18,14 @@ mergeInto(LibraryManager.library, {
       return OVRAudio.context;
     },
     unlock: function () {
+      var first = !OVRAudio.unlocked;
+      OVRAudio.unlocked = true;
       var ctx = OVRAudio.ctx();
-      if (ctx && ctx.state === 'suspended' && !OVRAudio.suspended) ctx.resume();
+      if (!ctx) return;
+      if (ctx.state === 'suspended' && !OVRAudio.suspended) ctx.resume();
+      if (first) {
+        for (var c in OVRAudio.channels) OVRAudio.start(c);
+      }
     },
     load: function (path, then) {
       var b = OVRAudio.buffers[path];
@@ -42,13 +50,13 @@ mergeInto(LibraryManager.library, {
     start: function (channel) {
       var ch = OVRAudio.channels[channel];
       var ctx = OVRAudio.ctx();
-      if (!ch || ch.paused || ch.ended || ch.source || !ctx) return;
+      if (!ch || ch.paused || ch.ended || ch.source) return;
+      if (!ctx) {
+        if (ch.loops >= 0) ch.ended = true;  // an effect before the first touch: gone, as if played
+        return;
+      }
       OVRAudio.load(ch.path, function (buffer) {
         if (OVRAudio.channels[channel] !== ch || ch.paused || ch.ended || ch.source) return;
-        if (ctx.state !== 'running' && ch.loops >= 0) {
-          ch.ended = true;  // an effect before the first touch: gone, as if played
-          return;
-        }
         var src = ctx.createBufferSource();
         src.buffer = buffer;
         src.loop = ch.loops < 0;

@@ -67,6 +67,30 @@ mergeInto(LibraryManager.library, {
     setTimeout(function () { window.alert(text); }, 0);
   },
 
+  // Browsers show a site's notifications only once the player has allowed them, and only while
+  // the page (or its worker) runs: the game never asks, it uses what was granted.
+  $OVRNotify: {timers: {}},
+  ovr_notify_schedule__deps: ['$OVRNotify'],
+  ovr_notify_schedule: function (id, seconds, text) {
+    if (typeof Notification === 'undefined' || Notification.permission !== 'granted') return;
+    var body = UTF8ToString(text);
+    var show = function () {
+      delete OVRNotify.timers[id];
+      var options = {body: body, icon: 'icons/icon-192.png', tag: 'ovrelund-reminder'};
+      if (navigator.serviceWorker && navigator.serviceWorker.controller) {
+        navigator.serviceWorker.ready.then(function (r) { r.showNotification('Ovrelund', options); });
+      } else {
+        try { new Notification('Ovrelund', options); } catch (e) {}
+      }
+    };
+    OVRNotify.timers[id] = setTimeout(show, Math.min(Math.max(0, seconds * 1000), 2147483647));
+  },
+  ovr_notify_cancel_all__deps: ['$OVRNotify'],
+  ovr_notify_cancel_all: function () {
+    for (var id in OVRNotify.timers) clearTimeout(OVRNotify.timers[id]);
+    OVRNotify.timers = {};
+  },
+
   ovr_storage_sync: function () {
     Module['ovr'].syncStorage();
   },

@@ -101,6 +101,9 @@
   function screenPixels() {
     var dpr = window.devicePixelRatio || 1;
     var w = Math.round(stage.clientWidth * dpr), h = Math.round(stage.clientHeight * dpr);
+    // The game stands upright: a page wider than a tablet held upright (a desktop window, a phone
+    // opened on its side) gets the tallest upright screen it holds, letterboxed.
+    w = Math.min(w, Math.round(h * 3 / 4));
     // The game's option takes 100 to 10000 pixels a side.
     w = Math.max(100, Math.min(10000, w));
     h = Math.max(100, Math.min(10000, h));
@@ -213,7 +216,8 @@
       locateFile: function (name) { return name + '?v=' + version; },
       onRuntimeInitialized: resolve,
       print: function (t) { console.log(t); },
-      printErr: function (t) { console.warn(t); },
+      // The game's log lines (plain lines without levels).
+      printErr: function (t) { console.log(t); },
     };
   });
   var Module = window.Module;

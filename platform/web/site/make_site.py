@@ -84,6 +84,9 @@ def main():
     for part in (listing_bytes, boot, read(os.path.join(here, "index.html")), read(os.path.join(here, "sw.js")),
                  read(os.path.join(here, "manifest.webmanifest")), program["ovrelund.js"], program["ovrelund.wasm"]):
         h.update(digest(part).encode())
+    icons = sorted(n for n in os.listdir(os.path.join(here, "icons")) if n.endswith(".png"))
+    for name in icons:
+        h.update(digest(read(os.path.join(here, "icons", name))).encode())
     version = h.hexdigest()[:16]
 
     for name, data in program.items():
@@ -92,7 +95,6 @@ def main():
     write(os.path.join(a.out, "assets.json"), listing_bytes)
     write(os.path.join(a.out, "index.html"), read(os.path.join(here, "index.html")).replace(b"@VERSION@", version.encode()))
     shutil.copy(os.path.join(here, "manifest.webmanifest"), os.path.join(a.out, "manifest.webmanifest"))
-    icons = sorted(os.listdir(os.path.join(here, "icons"))) if os.path.isdir(os.path.join(here, "icons")) else []
     for name in icons:
         write(os.path.join(a.out, "icons", name), read(os.path.join(here, "icons", name)))
     shell = ["./", "index.html", "boot.js?v=" + version, "ovrelund.js?v=" + version, "ovrelund.wasm?v=" + version,
