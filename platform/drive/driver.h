@@ -42,7 +42,8 @@ bool answerLine(std::string line, std::ostream& out);
 // True once `quit` has been read.
 bool quitRequested();
 
-// Finding objects the way the driver names them: an id, "img:FILE" or "text:TEXT", with "#N".
+// Finding objects the way the driver names them (visible_objects.cpp): an id, "img:FILE" or
+// "text:TEXT", with "#N".
 display::Object* find(const std::string& name);
 // Every visible object in reading order (top to bottom, then left to right).
 std::vector<display::Object*> visibleObjects();
