@@ -61,6 +61,7 @@ int runHeadless(const LaunchOptions& o, long long launch) {
   startContent(o);
   std::string line;
   while (std::getline(std::cin, line)) driver::answerLine(line, std::cout);
+  tasks::joinBackground();
   files::removeScratchDocuments();
   return 0;
 }

@@ -240,6 +240,7 @@ int runWindow(const WindowOptions& o, std::function<void()> startContent) {
     tasks::runPending();
     playLoop(*backend, input, life, realClock);
   }
+  tasks::joinBackground();
   engine::setBackend(nullptr);
   gameclock::setSource(nullptr);
   backend.reset();
