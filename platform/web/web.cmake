@@ -25,7 +25,7 @@ target_include_directories(ovrelund_engine SYSTEM PRIVATE ${STB_INCLUDE_DIR})
 ovrelund_sources(SERVICES_SRC platform/services)
 # The board over fetch and the phone's own photo picker replace these (platform/web/).
 list(FILTER SERVICES_SRC EXCLUDE REGEX
-     "/platform/services/(leaderboard_http|leaderboard_network_http|photos_standin)\\.cpp$")
+     "/platform/services/(leaderboard_http|leaderboard_http_exchange|leaderboard_network_http|photos_standin)\\.cpp$")
 add_library(ovrelund_services STATIC ${SERVICES_SRC})
 target_link_libraries(ovrelund_services PUBLIC ovrelund_engine)
 
