@@ -19,7 +19,6 @@
 #include "platform/shared/scratch_folder.h"
 #include "platform/system.h"
 #include "platform/tasks.h"
-#include "platform/utf8.h"
 
 namespace driver {
 
@@ -162,14 +161,7 @@ Answer release(const std::string&) {
 }
 
 Answer type(const std::string& text) {
-  display::TextField* field = &focusedField();
-  // One UTF-8 character at a time, one edit event each.
-  for (size_t i = 0; i < text.size();) {
-    size_t n = utf8::charBytes(text, i);
-    field->typeCharacters(text.substr(i, n));
-    i += n;
-    if (display::keyboardFocus() != field) break;
-  }
+  engine::typeInto(focusedField(), text);
   settle();
   return {};
 }

@@ -16,13 +16,7 @@ using Phase = display::Touch::Phase;
 
 void typeIntoFocus(const std::string& text) {
   display::TextField* field = display::keyboardFocus();
-  if (!field) return;
-  for (size_t i = 0; i < text.size();) {
-    size_t n = utf8::charBytes(text, i);
-    field->typeCharacters(text.substr(i, n));
-    i += n;
-    if (display::keyboardFocus() != field) break;
-  }
+  if (field) engine::typeInto(*field, text);
 }
 
 std::string oneLinePaste(const std::string& text, size_t maxBytes) {

@@ -11,7 +11,6 @@
 #include "platform/log.h"
 #include "platform/system.h"
 #include "platform/tasks.h"
-#include "platform/utf8.h"
 #include "platform/web/page_js.h"
 #include "platform/web/page_state.h"
 
@@ -72,14 +71,7 @@ EMSCRIPTEN_KEEPALIVE void ovr_pointer(int phase, int id, double x, double y) {
 EMSCRIPTEN_KEEPALIVE void ovr_text_typed(const char* text) {
   display::TextField* field = display::keyboardFocus();
   if (!live() || !field || !text) return;
-  std::string s = text;
-  // One character at a time, one edit event each, as a phone's keyboard sends them.
-  for (size_t i = 0; i < s.size();) {
-    size_t n = utf8::charBytes(s, i);
-    field->typeCharacters(s.substr(i, n));
-    i += n;
-    if (display::keyboardFocus() != field) break;
-  }
+  engine::typeInto(*field, text);
   settle();
 }
 
