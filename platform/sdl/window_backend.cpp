@@ -9,8 +9,8 @@
 #include "platform/engine/runtime.h"
 #include "platform/files.h"
 #include "platform/log.h"
-#include "platform/sdl/frame_signature.h"
 #include "platform/shared/blur.h"
+#include "platform/shared/frame_signature.h"
 #include "platform/shared/png.h"
 #include "platform/shared/web_address.h"
 #include "platform/tasks.h"
@@ -129,7 +129,7 @@ void WindowBackend::drawIfChanged() {
   if (!renderer_) return;
   bool caret = scripted_ || display::keyboardFocus() == nullptr || (SDL_GetTicks() / 530) % 2 == 0;
   painter_.setCaretShown(caret);
-  uint64_t sig = frameSignature(display::stage()) ^ (caret ? 0x9e3779b97f4a7c15ull : 0);
+  uint64_t sig = pictures::frameSignature(display::stage()) ^ (caret ? 0x9e3779b97f4a7c15ull : 0);
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
   sig ^= (static_cast<uint64_t>(ow) << 32) ^ static_cast<uint64_t>(oh);

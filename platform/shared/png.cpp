@@ -26,6 +26,18 @@ bool readSize(const std::string& path, int& w, int& h) {
   return true;
 }
 
+bool readRgba(const std::string& path, int& w, int& h, std::vector<unsigned char>& pixels) {
+  int x = 0, y = 0, comp = 0;
+  if (!readSize(path, x, y)) return false;
+  unsigned char* data = stbi_load(path.c_str(), &x, &y, &comp, 4);
+  if (!data) return false;
+  pixels.assign(data, data + static_cast<size_t>(x) * y * 4);
+  stbi_image_free(data);
+  w = x;
+  h = y;
+  return true;
+}
+
 bool writePlain(const std::string& path, int w, int h) {
   if (w <= 0 || h <= 0 || w > kLargestSide || h > kLargestSide) return false;
   std::vector<unsigned char> grey(static_cast<size_t>(w) * h * 3, 0x80);

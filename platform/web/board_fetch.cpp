@@ -22,8 +22,9 @@ namespace leaderboard {
 
 namespace {
 
-// However an answer trickles in, a request gives up after this long (as the native client).
-constexpr int kRequestDeadlineMs = 10000;
+// However an answer trickles in, a request gives up after as long as the native client's. (The
+// browser sets its own time to connect; a stalled answer meets the same deadline.)
+const int kRequestDeadlineMs = static_cast<int>(HttpClient::Timeouts{}.total.count());
 
 struct Pending {
   bool listing = false;

@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/shared/blur.h"
+#include "platform/shared/frame_signature.h"
 #include "platform/shared/png.h"
 #include "platform/shared/web_address.h"
 #include "platform/tasks.h"
@@ -20,6 +21,20 @@ namespace webpage {
 namespace {
 
 constexpr int kLargestSavedPicture = 4096;
+
+void collectCaptureIds(const display::Object& o, std::set<int>& ids) {
+  if (o.kind() == display::Kind::Capture) ids.insert(static_cast<const display::Capture&>(o).textureId);
+  if (o.kind() == display::Kind::Group || o.kind() == display::Kind::ScrollList) {
+    auto& g = static_cast<const display::Group&>(o);
+    for (size_t i = 0; i < g.numChildren(); ++i) collectCaptureIds(*g.child(i), ids);
+  }
+}
+
+bool caretShownNow(bool scripted) {
+  // The caret blinks as a phone's does; under commands it stays on so pictures repeat.
+  return scripted || display::keyboardFocus() == nullptr ||
+         static_cast<long long>(ovr_millis() / 530) % 2 == 0;
+}
 
 // Where the parent of `o` sits on the stage: every ancestor's placement, outermost first.
 Affine parentPlacement(const display::Object& o) {
@@ -80,12 +95,39 @@ Affine CanvasBackend::screenToCanvas() const {
 }
 
 void CanvasBackend::present() {
+  sweepCaptures();
   // Under commands the page draws once the commands have run; a `wait` need not draw every frame.
   if (scripted_) {
     dirty_ = true;
     return;
   }
+  drawIfChanged();
+}
+
+void CanvasBackend::drawIfChanged() {
+  int cw = 1, ch = 1;
+  ovr_screen_size(&cw, &ch);
+  uint64_t sig =
+      pictures::frameSignature(display::stage()) ^ (caretShownNow(scripted_) ? 0x9e3779b97f4a7c15ull : 0);
+  sig ^= (static_cast<uint64_t>(cw) << 32) ^ static_cast<uint64_t>(ch);
+  if (!dirty_ && sig == shownSignature_) return;
   drawNow();
+  shownSignature_ = sig;
+}
+
+void CanvasBackend::sweepCaptures() {
+  // Captures die with their display object, which does not tell us: free what no object shows.
+  if (captures_.empty()) return;
+  std::set<int> live;
+  collectCaptureIds(display::stage(), live);
+  for (auto it = captures_.begin(); it != captures_.end();) {
+    if (live.count(*it)) {
+      ++it;
+    } else {
+      ovr_target_free(*it);
+      it = captures_.erase(it);
+    }
+  }
 }
 
 void CanvasBackend::drawNow() {
@@ -130,18 +172,21 @@ int CanvasBackend::renderStageOffscreen() {
 }
 
 int CanvasBackend::captureStage(double blurX, double blurY) {
+  sweepCaptures();
   // The stage as it stands now, not as last shown: a screen captures itself right after building.
-  int id = renderStageOffscreen();
+  int drawn = renderStageOffscreen();
   std::vector<unsigned char> pixels(static_cast<size_t>(screenW_) * screenH_ * 4);
-  ovr_target_read(id, pixels.data());
-  ovr_target_free(id);
+  ovr_target_read(drawn, pixels.data());
+  ovr_target_free(drawn);
   pictures::gaussianBlur(pixels.data(), screenW_, screenH_, screenW_ * 4, blurX * ppp_ / 2, blurY * ppp_ / 2);
   dirty_ = true;
-  return ovr_target_from_pixels(pixels.data(), screenW_, screenH_);
+  int id = ovr_target_from_pixels(pixels.data(), screenW_, screenH_);
+  captures_.insert(id);
+  return id;
 }
 
 void CanvasBackend::releaseCapture(int textureId) {
-  if (textureId > 0) ovr_target_free(textureId);
+  if (captures_.erase(textureId)) ovr_target_free(textureId);
 }
 
 bool CanvasBackend::saveObjectPng(display::Object* object, const std::string& path, int w, int h) {
@@ -217,3 +262,13 @@ void CanvasBackend::cancelNotifications() {
 }
 
 }  // namespace webpage
+
+// A picture needed at once (an off-screen drawing: a capture, a saved icon, a shot) while the
+// browser is still decoding it: read here instead, the page keeps the pixels for later draws.
+extern "C" EMSCRIPTEN_KEEPALIVE int ovr_decode_picture(const char* path) {
+  int w = 0, h = 0;
+  std::vector<unsigned char> pixels;
+  if (!path || !png::readRgba(path, w, h, pixels)) return 0;
+  EM_ASM({ Module['ovr'].pictureFromPixels(UTF8ToString($0), $1, $2, $3); }, path, pixels.data(), w, h);
+  return 1;
+}

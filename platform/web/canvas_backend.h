@@ -3,6 +3,8 @@
 // measures with the game's font as the canvas sets it, reads picture sizes from the files in
 // the page's file system, plays through Web Audio, and hands vibration, addresses and alerts
 // to the browser.
+#include <cstdint>
+#include <set>
 #include <string>
 
 #include "platform/engine/backend.h"
@@ -37,6 +39,8 @@ class CanvasBackend : public engine::Backend {
 
   // Draws the stage on the page now.
   void drawNow();
+  // Draws it if anything it shows changed since the last draw (an idle screen costs nothing).
+  void drawIfChanged();
   // Asks for a draw at the next animation frame (something changed outside a frame).
   void invalidate() { dirty_ = true; }
   bool dirty() const { return dirty_; }
@@ -48,12 +52,15 @@ class CanvasBackend : public engine::Backend {
  private:
   Affine screenToCanvas() const;
   int renderStageOffscreen();  // the stage at screen size into a new off-screen picture
+  void sweepCaptures();        // frees the captured pictures no object shows any more
 
   int screenW_, screenH_;
   bool scripted_;
   double ppp_;  // screen pixels per content point
   CanvasPainter painter_;
   bool dirty_ = true;
+  uint64_t shownSignature_ = 0;
+  std::set<int> captures_;
   // The letterbox of the last draw: canvas pixels per screen pixel, and the picture's corner.
   double scale_ = 1, x0_ = 0, y0_ = 0;
 };

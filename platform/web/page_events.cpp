@@ -40,8 +40,8 @@ EMSCRIPTEN_KEEPALIVE void ovr_frame() {
       engine::runFrame(now);
       p->nextFrame += engine::kFrameMs;
       if (p->nextFrame <= now) p->nextFrame = now + engine::kFrameMs;  // fell behind: skip, do not rush
-    } else if (p->backend->dirty()) {
-      p->backend->drawNow();
+    } else {
+      p->backend->drawIfChanged();  // a picture decoded, the page resized, the caret blinked
     }
     if (device::closeRequested()) {
       p->exited = true;

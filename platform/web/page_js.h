@@ -8,7 +8,6 @@ extern "C" {
 void ovr_screen_size(int* w, int* h);
 void ovr_target_screen();                           // draw on the page's canvas
 int ovr_target_new(int w, int h);                   // an off-screen picture, cleared; drawing goes there
-void ovr_target_use(int id);                        // draw into an off-screen picture made before
 void ovr_target_read(int id, unsigned char* rgba);  // its pixels, w * h * 4 bytes
 int ovr_target_from_pixels(const unsigned char* rgba, int w, int h);
 void ovr_target_free(int id);

@@ -2,7 +2,9 @@
 # backend of platform/web/ (the browser's canvas, fonts, images, Web Audio, fetch, IndexedDB).
 # No SDL, no threads, no sockets. `make web` configures this with emcmake and assembles the site.
 
+# Small before fast: the program is downloaded on a phone's network, and its frames are cheap.
 set(OVRELUND_WEB_OPT "-Os" CACHE STRING "Optimisation of the web program")
+set(CMAKE_CXX_FLAGS_RELEASE "-DNDEBUG")
 add_compile_options(${OVRELUND_WEB_OPT} -fexceptions)
 add_link_options(${OVRELUND_WEB_OPT} -fexceptions)
 
@@ -25,7 +27,7 @@ target_include_directories(ovrelund_engine SYSTEM PRIVATE ${STB_INCLUDE_DIR})
 ovrelund_sources(SERVICES_SRC platform/services)
 # The board over fetch and the phone's own photo picker replace these (platform/web/).
 list(FILTER SERVICES_SRC EXCLUDE REGEX
-     "/platform/services/(leaderboard_http|leaderboard_http_exchange|leaderboard_network_http|photos_standin)\\.cpp$")
+     "/platform/services/(leaderboard_http[a-z_]*|leaderboard_network_http|photos_standin)\\.cpp$")
 add_library(ovrelund_services STATIC ${SERVICES_SRC})
 target_link_libraries(ovrelund_services PUBLIC ovrelund_engine)
 

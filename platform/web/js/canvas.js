@@ -56,12 +56,6 @@ mergeInto(LibraryManager.library, {
     return id;
   },
 
-  ovr_target_use__deps: ['$OVRCanvas'],
-  ovr_target_use: function (id) {
-    var c = OVRCanvas.targets[id];
-    if (c) OVRCanvas.ctx = c.getContext('2d');
-  },
-
   ovr_target_read__deps: ['$OVRCanvas'],
   ovr_target_read: function (id, out) {
     var c = OVRCanvas.targets[id];
@@ -150,11 +144,10 @@ mergeInto(LibraryManager.library, {
     var ctx = OVRCanvas.current();
     ctx.setTransform(a, b, c, d, tx, ty);
     ctx.globalAlpha = alpha;
-    var k = pic.scale || 1;  // pictures kept at another size than the file's
     if (sw < 0) {
       ctx.drawImage(pic.source, x0, y0, w, h);
     } else {
-      ctx.drawImage(pic.source, sx * k, sy * k, sw * k, sh * k, x0, y0, w, h);
+      ctx.drawImage(pic.source, sx, sy, sw, sh, x0, y0, w, h);
     }
     ctx.globalAlpha = 1;
     return 1;

@@ -1,14 +1,22 @@
 // Pictures decoded by the browser from the files in the page's file system, with the masked and
 // tinted copies the game's objects ask for kept beside them.
 mergeInto(LibraryManager.library, {
+  $OVRPictures__deps: ['$OVRCanvas'],
   $OVRPictures: {
     decoded: {},   // path -> {source, w, h} | null (decoding) | false (unreadable)
     variants: {},  // path|mask|colour -> {source}
     variantCount: 0,
+    installed: false,
     type: function (path) {
       return /\.jpe?g$/i.test(path) ? 'image/jpeg' : 'image/png';
     },
     decode: function (path) {
+      var early = Module['ovr'].predecoded && Module['ovr'].predecoded[path];
+      if (early) {
+        delete Module['ovr'].predecoded[path];
+        OVRPictures.decoded[path] = {source: early, w: early.width, h: early.height};
+        return;
+      }
       OVRPictures.decoded[path] = null;
       var bytes;
       try {
@@ -39,7 +47,23 @@ mergeInto(LibraryManager.library, {
     },
     base: function (path) {
       if (!(path in OVRPictures.decoded)) OVRPictures.decode(path);
-      return OVRPictures.decoded[path];
+      var pic = OVRPictures.decoded[path];
+      // Off the screen a drawing must be whole now: what the browser has not decoded yet, the
+      // program reads itself (ovr_decode_picture).
+      if (pic === null && OVRCanvas.ctx && OVRCanvas.ctx !== OVRCanvas.screen()) {
+        if (!OVRPictures.installed) {
+          OVRPictures.installed = true;
+          Module['ovr'].pictureFromPixels = function (p, pixels, w, h) {
+            var c = OVRPictures.canvasOf(w, h);
+            var image = new ImageData(new Uint8ClampedArray(HEAPU8.subarray(pixels, pixels + w * h * 4)), w, h);
+            c.getContext('2d').putImageData(image, 0, 0);
+            OVRPictures.decoded[p] = {source: c, w: w, h: h};
+          };
+        }
+        if (!Module['ccall']('ovr_decode_picture', 'number', ['string'], [path])) OVRPictures.decoded[path] = false;
+        pic = OVRPictures.decoded[path];
+      }
+      return pic;
     },
     canvasOf: function (w, h) {
       var c = document.createElement('canvas');

@@ -1,7 +1,6 @@
 // Starting Ovrelund in the page: the program and the assets load side by side, the save comes
 // out of IndexedDB, the font is made ready, the board (or the browser) says whether we are
-// online, and then the game's main runs. Afterwards this file turns the page's events into the
-// game's: the finger, the keyboard, the back key, the page's life.
+// online, and then the game's main runs. The page's events reach the game through events.js.
 (function () {
   'use strict';
   var version = window.OVRELUND_VERSION || 'dev';
@@ -101,9 +100,6 @@
   function screenPixels() {
     var dpr = window.devicePixelRatio || 1;
     var w = Math.round(stage.clientWidth * dpr), h = Math.round(stage.clientHeight * dpr);
-    // The game stands upright: a page wider than a tablet held upright (a desktop window, a phone
-    // opened on its side) gets the tallest upright screen it holds, letterboxed.
-    w = Math.min(w, Math.round(h * 3 / 4));
     // The game's option takes 100 to 10000 pixels a side.
     w = Math.max(100, Math.min(10000, w));
     h = Math.max(100, Math.min(10000, h));
@@ -164,6 +160,18 @@
       }
       FS.writeFile(f.path, new Uint8Array(f.bytes));
     });
+  }
+
+  // The loading screen's pictures are decoded before the game starts, so its first frame is whole.
+  var FIRST_PICTURES = /^\/assets\/(load_[a-z_0-9]*|art\/symbol[0-9]+(_2x)?)\.png$/;
+  function decodeFirstPictures(files) {
+    ovr.predecoded = {};
+    if (typeof createImageBitmap !== 'function') return Promise.resolve();
+    return Promise.all(files.filter(function (f) { return FIRST_PICTURES.test(f.path); }).map(function (f) {
+      return createImageBitmap(new Blob([f.bytes], {type: 'image/png'})).then(function (b) {
+        ovr.predecoded[f.path] = b;
+      }, function () {});
+    }));
   }
 
   function loadFont() {
@@ -246,12 +254,15 @@
     writeFiles(r[1]);
     var config = {};
     try { config = JSON.parse(new TextDecoder().decode(FS.readFile('/config/web.json'))); } catch (e) {}
-    return Promise.all([mountDocuments(), loadFont().catch(function () {}), probe(config)]).then(function (s) {
+    return Promise.all([mountDocuments(), loadFont().catch(function () {}), probe(config),
+                        decodeFirstPictures(r[1])]).then(function (s) {
       ovr.online = s[2];
       say('');
       var status = Module['callMain'](argumentsFor(config));
       if (s[0]) log(s[0]);
       ovr.started = true;
+      // The first frame is drawn before main returns: the time to it, from the navigation's start.
+      window.ovrelund.firstFrameMs = performance.now();
       return status;
     });
   });
@@ -264,100 +275,12 @@
   window.ovrelund = {
     version: version,
     ready: started,
+    firstFrameMs: null,
     drive: function (line) {
       if (!ovr.started) return JSON.stringify({ok: false, error: 'the game has not started yet'});
       return Module['ccall']('ovr_drive', 'string', ['string'], [String(line)]);
     },
   };
-
-  // ---- the finger ----
-  var fingers = new Map();
-  function fingerOf(e) {
-    if (fingers.has(e.pointerId)) return fingers.get(e.pointerId);
-    var used = new Set(fingers.values()), id = 0;
-    while (used.has(id)) ++id;
-    fingers.set(e.pointerId, id);
-    return id;
-  }
-  function at(e) {
-    var r = canvas.getBoundingClientRect();
-    return {x: (e.clientX - r.left) * (canvas.width / Math.max(1, r.width)),
-            y: (e.clientY - r.top) * (canvas.height / Math.max(1, r.height))};
-  }
-  function pointer(phase) {
-    return function (e) {
-      if (!ovr.started) return;
-      if (phase === 0) {
-        if (ovr.unlockAudio) ovr.unlockAudio();
-        try { canvas.setPointerCapture(e.pointerId); } catch (err) {}
-      } else if (!fingers.has(e.pointerId)) {
-        return;  // a mouse moving with no button down
-      }
-      e.preventDefault();
-      var p = at(e), id = fingerOf(e);
-      if (phase >= 2) fingers.delete(e.pointerId);
-      Module['_ovr_pointer'](phase, id, p.x, p.y);
-    };
-  }
-  canvas.addEventListener('pointerdown', pointer(0));
-  canvas.addEventListener('pointermove', pointer(1));
-  canvas.addEventListener('pointerup', pointer(2));
-  canvas.addEventListener('pointercancel', pointer(3));
-  // A touch on the canvas must not take the focus from the field being typed in.
-  canvas.addEventListener('mousedown', function (e) { e.preventDefault(); });
-  canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
-
-  // ---- typing ----
-  function chars(s) { return Array.from(s); }
-  input.addEventListener('input', function () {
-    if (!ovr.started) return;
-    var before = chars(ovr.inputValue), after = chars(input.value);
-    var same = 0;
-    while (same < before.length && same < after.length && before[same] === after[same]) ++same;
-    var erase = before.length - same, typed = after.slice(same).join('');
-    ovr.inputValue = input.value;
-    if (erase > 0) Module['_ovr_text_erase'](erase);
-    if (typed) Module['ccall']('ovr_text_typed', null, ['string'], [typed]);
-  });
-  input.addEventListener('keydown', function (e) {
-    if (e.key === 'Enter') {
-      e.preventDefault();
-      if (ovr.started) Module['_ovr_text_enter']();
-    }
-  });
-
-  // ---- the back key: Escape, and the Android back gesture without leaving the page ----
-  window.addEventListener('keydown', function (e) {
-    if (ovr.unlockAudio) ovr.unlockAudio();
-    if (e.key === 'Escape' && ovr.started) {
-      e.preventDefault();
-      Module['_ovr_key_back']();
-    }
-  });
-  history.replaceState({ovrelund: 'below'}, '');
-  history.pushState({ovrelund: 'game'}, '');
-  window.addEventListener('popstate', function () {
-    history.pushState({ovrelund: 'game'}, '');
-    if (ovr.started) Module['_ovr_key_back']();
-  });
-
-  // ---- the page's life ----
-  document.addEventListener('visibilitychange', function () {
-    if (!ovr.started) return;
-    if (document.hidden) Module['_ovr_page_hidden']();
-    else Module['_ovr_page_visible']();
-  });
-  // Kept for the back-forward cache, the page is only away; otherwise it is closing.
-  window.addEventListener('pagehide', function (e) {
-    if (!ovr.started) return;
-    if (e.persisted) Module['_ovr_page_hidden']();
-    else Module['_ovr_page_exit']();
-  });
-  window.addEventListener('pageshow', function (e) {
-    if (ovr.started && e.persisted) Module['_ovr_page_visible']();
-  });
-  window.addEventListener('resize', ovr.redraw);
-  if (window.visualViewport) window.visualViewport.addEventListener('resize', ovr.redraw);
 
   // ---- offline after the first visit ----
   if ('serviceWorker' in navigator && (location.protocol === 'https:' || pageOnLoopback)) {
@@ -369,6 +292,10 @@
       loaded.then(function () {
         if (reg.active) keep(reg.active);
         navigator.serviceWorker.ready.then(function (r) { keep(r.active); });
+        // A new build's worker takes over with only its shell: it learns the assets from us too.
+        navigator.serviceWorker.addEventListener('controllerchange', function () {
+          keep(navigator.serviceWorker.controller);
+        });
       });
     }, function (e) { console.log('No offline copy: ' + e); });
   }

@@ -79,9 +79,9 @@ def main():
     listing_bytes = (json.dumps(listing, indent=1) + "\n").encode()
 
     program = {name: read(os.path.join(a.program, name)) for name in ("ovrelund.js", "ovrelund.wasm")}
-    boot = read(os.path.join(here, "boot.js"))
+    scripts = {name: read(os.path.join(here, name)) for name in ("boot.js", "events.js")}
     h = hashlib.sha256()
-    for part in (listing_bytes, boot, read(os.path.join(here, "index.html")), read(os.path.join(here, "sw.js")),
+    for part in (listing_bytes, scripts["boot.js"], scripts["events.js"], read(os.path.join(here, "index.html")), read(os.path.join(here, "sw.js")),
                  read(os.path.join(here, "manifest.webmanifest")), program["ovrelund.js"], program["ovrelund.wasm"]):
         h.update(digest(part).encode())
     icons = sorted(n for n in os.listdir(os.path.join(here, "icons")) if n.endswith(".png"))
@@ -91,13 +91,14 @@ def main():
 
     for name, data in program.items():
         write(os.path.join(a.out, name), data)
-    write(os.path.join(a.out, "boot.js"), boot)
+    for name, data in scripts.items():
+        write(os.path.join(a.out, name), data)
     write(os.path.join(a.out, "assets.json"), listing_bytes)
     write(os.path.join(a.out, "index.html"), read(os.path.join(here, "index.html")).replace(b"@VERSION@", version.encode()))
     shutil.copy(os.path.join(here, "manifest.webmanifest"), os.path.join(a.out, "manifest.webmanifest"))
     for name in icons:
         write(os.path.join(a.out, "icons", name), read(os.path.join(here, "icons", name)))
-    shell = ["./", "index.html", "boot.js?v=" + version, "ovrelund.js?v=" + version, "ovrelund.wasm?v=" + version,
+    shell = ["./", "index.html", "boot.js?v=" + version, "events.js?v=" + version, "ovrelund.js?v=" + version, "ovrelund.wasm?v=" + version,
              "assets.json?v=" + version, "manifest.webmanifest"] + ["icons/" + n for n in icons]
     sw = read(os.path.join(here, "sw.js")).replace(b"@VERSION@", version.encode())
     sw = sw.replace(b"@SHELL@", json.dumps(shell).encode())

@@ -8,7 +8,11 @@ var SHELL = @SHELL@;
 
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) {
-    return cache.addAll(SHELL.map(function (u) { return new Request(u, {cache: 'reload'}); }));
+    // A file named with a version never changes: the copy the page has just loaded will do. The
+    // others (the page itself, the manifest, the icons) are asked of the server afresh.
+    return cache.addAll(SHELL.map(function (u) {
+      return u.indexOf('?v=') >= 0 ? u : new Request(u, {cache: 'reload'});
+    }));
   }).then(function () { return self.skipWaiting(); }));
 });
 

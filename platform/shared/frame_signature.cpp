@@ -1,11 +1,11 @@
-#include "platform/sdl/frame_signature.h"
+#include "platform/shared/frame_signature.h"
 
 #include <cstring>
 #include <string>
 
 #include "platform/display.h"
 
-namespace sdlwin {
+namespace pictures {
 
 namespace {
 
@@ -113,4 +113,4 @@ uint64_t frameSignature(const display::Object& root) {
   return h.h;
 }
 
-}  // namespace sdlwin
+}  // namespace pictures

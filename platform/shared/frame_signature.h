@@ -7,8 +7,8 @@ namespace display {
 class Object;
 }
 
-namespace sdlwin {
+namespace pictures {
 
 uint64_t frameSignature(const display::Object& root);
 
-}  // namespace sdlwin
+}  // namespace pictures
