@@ -10,7 +10,6 @@
 #include "app/setup.h"
 #include "core/save_tool.h"
 #include "core/settings.h"
-#include "core/startup.h"
 #include "core/state_lookup.h"
 #include "platform/clock.h"
 #include "platform/engine/backend.h"
@@ -24,6 +23,7 @@
 #include "platform/scene.h"
 #include "platform/system.h"
 #include "platform/tasks.h"
+#include "start/startup.h"
 
 #ifdef OVRELUND_HAVE_SDL
 #include "platform/sdl/window_main.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "charts/leaderboard_logic.h"
+#include "core/leaderboard_logic.h"
 #include "core/levels.h"
 #include "core/settings.h"
 #include "core/state.h"

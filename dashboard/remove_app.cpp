@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "charts/leaderboard_logic.h"
+#include "core/leaderboard_logic.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/ui.h"

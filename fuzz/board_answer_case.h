@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "charts/leaderboard_logic.h"
+#include "core/leaderboard_logic.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "fuzz/sandbox.h"

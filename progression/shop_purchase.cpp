@@ -6,6 +6,7 @@
 
 #include "core/catalogue.h"
 #include "core/settings.h"
+#include "core/stars.h"
 #include "core/state.h"
 #include "core/ui.h"
 #include "platform/ads.h"
@@ -15,7 +16,6 @@
 #include "platform/log.h"
 #include "platform/random.h"
 #include "progression/shop_rows.h"
-#include "progression/stars.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 
 #include "core/catalogue.h"
 #include "core/load_data.h"
-#include "core/screens.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/ui.h"
@@ -17,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/random.h"
+#include "start/screens.h"
 
 static void BM_MenuTickFifteenSold(benchmark::State& state) {
   headless::Backend backend;

@@ -1,11 +1,11 @@
 // Whole start-ups through the driver: a saved studio with a finished app is started, played to
 // the dashboard, suspended, left for a day and resumed; the time away is settled on the dashboard.
-#include "core/startup.h"
 #include "core/time_stamp.h"
 #include "economy/lifecycle.h"
 #include "platform/services/ads_standin.h"
 #include "platform/services/gamenetwork_standin.h"
 #include "platform/system.h"
+#include "start/startup.h"
 #include "support/game_fixture.h"
 
 namespace {

@@ -11,7 +11,6 @@
 
 #include "core/catalogue.h"
 #include "core/load_data.h"
-#include "core/screens.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/state_lookup.h"
@@ -28,6 +27,7 @@
 #include "platform/network.h"
 #include "platform/random.h"
 #include "platform/tasks.h"
+#include "start/screens.h"
 
 class GameFixture : public ::testing::Test {
  protected:

@@ -1,10 +1,10 @@
-#include "core/m_load.h"
+#include "start/m_load.h"
 
 #include <array>
 #include <memory>
 
-#include "charts/leaderboard_logic.h"
 #include "core/catalogue.h"
+#include "core/leaderboard_logic.h"
 #include "core/load_data.h"
 #include "core/settings.h"
 #include "core/state.h"

@@ -1,14 +1,13 @@
 // The main start-up routine: the game state, the listeners and the platform services, in the
 // order the later steps rely on, then the loading screen.
-#include "core/startup.h"
+#include "start/startup.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "charts/leaderboard_logic.h"
 #include "core/catalogue.h"
+#include "core/leaderboard_logic.h"
 #include "core/load_data.h"
-#include "core/screens.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/ui.h"
@@ -24,6 +23,7 @@
 #include "platform/scene.h"
 #include "platform/system.h"
 #include "platform/tasks.h"
+#include "start/screens.h"
 
 namespace {
 
