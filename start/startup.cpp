@@ -5,10 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/catalogue.h"
 #include "core/leaderboard_logic.h"
-#include "core/load_data.h"
-#include "core/settings.h"
+#include "core/load_order.h"
 #include "core/state.h"
 #include "core/ui.h"
 #include "economy/lifecycle.h"
@@ -49,6 +47,8 @@ leaderboard::Config boardSettings() {
   return c;
 }
 
+}  // namespace
+
 StartOptions startOptions() {
   StartOptions o;
   o.platform = device::platformName() == "ios" ? Platform::ios : Platform::android;
@@ -56,7 +56,11 @@ StartOptions startOptions() {
   return o;
 }
 
-}  // namespace
+void freshGame(const StartOptions& options) {
+  resetState(options);
+  ui::loadSounds();
+  registerScreens();
+}
 
 void startGame() {
   // 1. Opened from the daily reminder: say what it said.
@@ -67,11 +71,10 @@ void startGame() {
   // and this build draws no status bar.
   notifications::start();
 
-  // 5-6. Every global with its start value, the palettes, the platform's font and title.
-  resetState(startOptions());
-
-  // 7-9. Sounds (the desktop mixes with other apps already) and a clean badge on iOS.
-  ui::loadSounds();
+  // 5-9. Every global with its start value, the palettes, the platform's font and title, the
+  // sounds (the desktop mixes with other apps already), every screen under its name; and a clean
+  // badge on iOS.
+  freshGame(startOptions());
   if (whichPlatform == Platform::ios) notifications::setBadge(0);
 
   // 10.
@@ -88,13 +91,10 @@ void startGame() {
   leaderboard::configure(boardSettings());
 
   // 15-18.
-  settings.load();
-  loadData();
-  initData();
+  readSave();
   fetchTopApps();
 
   // 19.
-  registerScreens();
   scene::gotoScene("m_load", {.effect = scene::Effect::None, .time = 0, .params = {}});
 
   // The platform sends the start event once the main routine has returned; the backends have
