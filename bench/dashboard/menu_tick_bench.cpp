@@ -8,7 +8,6 @@
 #include "core/load_data.h"
 #include "core/settings.h"
 #include "core/state.h"
-#include "core/ui.h"
 #include "dashboard/m_menu.h"
 #include "platform/clock.h"
 #include "platform/config.h"
@@ -16,7 +15,7 @@
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/random.h"
-#include "start/screens.h"
+#include "start/startup.h"
 
 static void BM_MenuTickFifteenSold(benchmark::State& state) {
   headless::Backend backend;
@@ -32,9 +31,7 @@ static void BM_MenuTickFifteenSold(benchmark::State& state) {
   std::string error;
   config::load(OVRELUND_SOURCE_DIR "/config/android.json", error);
   rnd::seed(1);
-  resetState({Platform::android, 960});
-  ui::loadSounds();
-  registerScreens();
+  freshGame(startOptions());
   loadData();
   initData();
   player.tutorial = 6;
