@@ -340,6 +340,10 @@ void setClockMover(ClockMover mover) {
 bool quitRequested() {
   return g_quit;
 }
+void reset() {
+  g_fingers.clear();
+  g_quit = false;
+}
 
 std::vector<display::Object*> visibleObjects() {
   auto v = drawOrder();

@@ -31,6 +31,9 @@ void setClockMover(ClockMover mover);
 std::string execute(const std::string& line);
 // True once `quit` has been read.
 bool quitRequested();
+// Forgets the fingers held down and a `quit` read (the readers, commands and clock mover stay):
+// a fresh start for tests that play many games in one process.
+void reset();
 
 // Finding objects the way the driver names them: an id, "img:FILE" or "text:TEXT", with "#N".
 display::Object* find(const std::string& name);

@@ -2,6 +2,7 @@
 
 #include "platform/engine/calls.h"
 #include "platform/engine/runtime.h"
+#include "platform/headless/driver.h"
 #include "platform/leaderboard.h"
 #include "platform/log.h"
 #include "platform/services/ads_standin.h"
@@ -17,6 +18,7 @@ void freshPlatform() {
   ads::resetStandIn();
   gamenetwork::resetStandIn();
   leaderboard::reset();
+  driver::reset();
   calls::take();
   debuglog::take();
 }

@@ -4,7 +4,8 @@
 // tree, scenes, timers, transitions, sound channels, touches and posted tasks; the device and the
 // system forget their listeners, the scheduled notifications and any launch from one; the
 // stand-ins of adverts and the game network sign out and forget; the leaderboard client goes
-// back to the built-in one, unconfigured; the platform calls and the debug log are emptied.
+// back to the built-in one, unconfigured; the driver lets go of fingers held down and forgets a
+// `quit`; the platform calls and the debug log are emptied.
 // What was set up around the game stays: the backend, the clock, the folders, the settings of
 // the build, the random seed and a forced reachability answer.
 //
