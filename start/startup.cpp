@@ -18,6 +18,7 @@
 #include "platform/leaderboard.h"
 #include "platform/log.h"
 #include "platform/network.h"
+#include "platform/photos.h"
 #include "platform/scene.h"
 #include "platform/system.h"
 #include "platform/tasks.h"
@@ -67,9 +68,10 @@ void startGame() {
   notifications::Notification launch;
   if (notifications::launchedFromNotification(launch)) showLaunchAlert(launch);
 
-  // 2-4. Notifications; the other services are linked in and need no step of their own here,
-  // and this build draws no status bar.
+  // 2-4. Notifications and the photo picker; the other services are linked in and need no step
+  // of their own here, and this build draws no status bar.
   notifications::start();
+  photos::start();
 
   // 5-9. Every global with its start value, the palettes, the platform's font and title, the
   // sounds (the desktop mixes with other apps already), every screen under its name; and a clean
