@@ -7,6 +7,7 @@
 #include "platform/log.h"
 #include "platform/services/ads_standin.h"
 #include "platform/services/gamenetwork_standin.h"
+#include "platform/services/photos_standin.h"
 #include "platform/tasks.h"
 
 void freshPlatform() {
@@ -17,6 +18,7 @@ void freshPlatform() {
   engine::resetSystem();
   ads::resetStandIn();
   gamenetwork::resetStandIn();
+  photos::resetStandIn();
   leaderboard::reset();
   driver::reset();
   calls::take();
