@@ -133,8 +133,10 @@ def check(root):
                     if src.kind == "game" and not standard_header(name):
                         faults.append(f"{where}\n    game code reaches libraries only through platform/*.h")
                     continue
-                # Quoted names are from the source root; a bare name is the including folder's own.
-                target = name if "/" in name else os.path.join(os.path.dirname(rel), name)
+                # Quoted names are from the source root; a bare name or one that starts with a dot
+                # is from the including folder.
+                relative = "/" not in name or name.startswith(".")
+                target = os.path.join(os.path.dirname(rel), name) if relative else name
                 dst = layer_of(os.path.normpath(target), layers)
                 if dst is None:
                     if src.kind == "game":

@@ -47,6 +47,7 @@ PLANTS = [
     ("platform/services/leaderboard_rules.h", '#include "platform/sdl/window.h"\n', "a service includes a backend"),
     ("platform/engine/scenes.cpp", '#include "platform/shared/png.h"\n', "the engine includes a backend folder"),
     ("platform/value.h", '#include "platform/engine/backend.h"\n', "an interface header includes the engine"),
+    ("platform/sdl/window.cpp", '#include "../../core/state.h"\n', "a backend reaches the game by a relative path"),
     ("newfolder/thing.cpp", "", "a folder with C++ and no row in the table"),
 ]
 
