@@ -1,8 +1,8 @@
 #include "platform/services/fresh_platform.h"
 
+#include "platform/drive/driver.h"
 #include "platform/engine/calls.h"
 #include "platform/engine/runtime.h"
-#include "platform/headless/driver.h"
 #include "platform/leaderboard.h"
 #include "platform/log.h"
 #include "platform/services/ads_standin.h"

@@ -27,8 +27,6 @@ MAY_INCLUDE = {
     "program": {"game", "interface", "engine", "shared", "backend", "services", "program"},
     "test": None,  # anything
 }
-# Crossings already being taken out elsewhere, each named exactly so that no new one slips in.
-PENDING = {("platform/sdl/window_main.h", "app/options.h")}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
@@ -142,7 +140,7 @@ def check(root):
                     if src.kind == "game":
                         faults.append(f"{where}\n    {target} lies in no layer of docs/design.md")
                     continue
-                if not allowed(src, dst) and (rel, name) not in PENDING:
+                if not allowed(src, dst):
                     faults.append(f"{where}\n    {src} ({describe(src)}) may not include {dst} ({describe(dst)})")
     for folder in sorted(unmapped):
         faults.append(f"{folder}/ holds C++ but has no row in docs/design.md's table '{TABLE_TITLE}'")
