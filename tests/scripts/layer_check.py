@@ -142,9 +142,28 @@ def check(root):
                     continue
                 if not allowed(src, dst):
                     faults.append(f"{where}\n    {src} ({describe(src)}) may not include {dst} ({describe(dst)})")
+    faults += build_folders_fault(root, layers)
     for folder in sorted(unmapped):
         faults.append(f"{folder}/ holds C++ but has no row in docs/design.md's table '{TABLE_TITLE}'")
     return faults, count
+
+
+def build_folders_fault(root, layers):
+    """The build compiles the game from the folders CMakeLists.txt names; they are the table's
+    game layers, in the same order."""
+    path = os.path.join(root, "CMakeLists.txt")
+    if not os.path.exists(path):
+        return []
+    with open(path, encoding="utf-8") as f:
+        m = re.search(r"set\(OVRELUND_GAME_FOLDERS([^)]*)\)", f.read())
+    if not m:
+        return ["CMakeLists.txt: no set(OVRELUND_GAME_FOLDERS ...) to compare with docs/design.md"]
+    built = m.group(1).split()
+    mapped = [l.folder.rstrip("/") for l in sorted((l for l in layers if l.kind == "game"), key=lambda l: l.rank)]
+    if built != mapped:
+        return [f"CMakeLists.txt builds the game from {' '.join(built)}; docs/design.md's game layers are "
+                f"{' '.join(mapped)}"]
+    return []
 
 
 def describe(l):
@@ -157,7 +176,7 @@ def main():
     for f in faults:
         print(f)
     if faults:
-        print(f"layers: {len(faults)} include(s) cross the layers of docs/design.md")
+        print(f"layers: {len(faults)} fault(s) against the layers of docs/design.md")
         return 1
     print(f"layers: ok ({count} includes)")
     return 0
