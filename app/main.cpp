@@ -60,15 +60,8 @@ int runHeadless(const LaunchOptions& o, long long launch) {
   driver::driveClockWith(clock);
   startContent(o);
   std::string line;
-  while (std::getline(std::cin, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    std::cout << driver::execute(line) << std::endl;
-    if (driver::quitRequested()) {
-      files::removeScratchDocuments();
-      std::_Exit(0);  // as the platform would: no exit event
-    }
-  }
+  while (std::getline(std::cin, line)) driver::answerLine(line, std::cout);
+  tasks::joinBackground();
   files::removeScratchDocuments();
   return 0;
 }

@@ -10,7 +10,7 @@ void ConfirmDeleteOverlay::create(const scene::Params& params) {
   const Palette& p = ui::palette();
   double w = display::contentWidth(), h = display::contentHeight();
   int slot = static_cast<int>(params.number("appID", 0));
-  std::string title = player.apps.has(slot) ? player.apps[static_cast<std::size_t>(slot)].title : "";
+  std::string title = player.apps.has(slot) ? player.apps[slot].title : "";
   ui::playSfx("sfx_slide");
   ui::veil(view(), ui::colour(p.halfblack));
 

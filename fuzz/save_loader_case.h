@@ -53,8 +53,7 @@ inline std::string runSaveLoader(Sandbox& box, const uint8_t* data, std::size_t 
   if (player.uid.empty() || !leaderboard::rules::validName(longest + player.uid + "XXXX" + longest)) {
     fault << "player id \"" << player.uid << "\"; ";
   }
-  if (player.numapps < 0 || player.numapps > kMaxAppSlots ||
-      player.apps.size() != static_cast<std::size_t>(player.numapps)) {
+  if (player.numapps < 0 || player.numapps > kMaxAppSlots || player.apps.size() != player.numapps) {
     fault << "numapps " << player.numapps << " with " << player.apps.size() << " app records; ";
   }
   for (const auto& sent : box.board.added) {

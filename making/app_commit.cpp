@@ -51,7 +51,7 @@ void commitDesign() {
     player.numapps = n;
   }
   newapp.appID = n;
-  if (static_cast<int>(player.apps.size()) < n) player.apps.resize(n);
+  if (player.apps.size() < n) player.apps.resize(n);
   App& app = player.apps[n];
   if (update) {
     updateRates(app);

@@ -86,7 +86,7 @@ TEST_F(DashboardFlow, TimeAwayIsSettledAndHoldsTheScreenUntilItsNotice) {
 }
 
 TEST_F(DashboardFlow, TenStarsCelebrateOnceEver) {
-  for (int n = 1; n <= 9; ++n) player.starsunlocked[static_cast<std::size_t>(n)] = 1;
+  for (int n = 1; n <= 9; ++n) player.starsunlocked[n] = 1;
   enterDashboard();
   cmd("wait 800");
   EXPECT_EQ(overlayName(), "");

@@ -26,7 +26,7 @@ class EconomyFixture : public GameFixture {
     a.lifectr = 1;
     a.lifespan = constants.applifespan;
     player.apps.push_back(a);
-    player.numapps = static_cast<int>(player.apps.size());
+    player.numapps = player.apps.size();
     return player.apps[player.apps.size()];
   }
 
@@ -37,7 +37,7 @@ class EconomyFixture : public GameFixture {
   }
 
   void setWeek(std::initializer_list<int64_t> slots, int current) {
-    std::size_t k = 1;
+    int k = 1;
     for (int64_t v : slots) player.daysales[k++] = v;
     player.whichdaysales = current;
   }
