@@ -11,7 +11,6 @@
 #include "app/setup.h"
 #include "core/save_tool.h"
 #include "core/settings.h"
-#include "core/startup.h"
 #include "core/state_lookup.h"
 #include "platform/clock.h"
 #include "platform/drive/clock_commands.h"
@@ -26,6 +25,7 @@
 #include "platform/shared/virtual_clock.h"
 #include "platform/system.h"
 #include "platform/tasks.h"
+#include "start/startup.h"
 
 #ifdef OVRELUND_HAVE_SDL
 #include "platform/sdl/window_main.h"

@@ -1,7 +1,7 @@
 #include "core/load_data.h"
 
-#include "charts/leaderboard_logic.h"
 #include "core/app_record.h"
+#include "core/leaderboard_logic.h"
 #include "core/player_record.h"
 #include "core/save_keys.h"
 #include "core/save_reading.h"

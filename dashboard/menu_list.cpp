@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/app_icon.h"
 #include "core/catalogue.h"
 #include "core/levels.h"
 #include "core/state.h"
 #include "core/ui.h"
-#include "dashboard/app_icon.h"
 #include "dashboard/m_menu.h"
 
 namespace {

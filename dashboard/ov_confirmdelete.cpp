@@ -1,10 +1,10 @@
 #include "dashboard/ov_confirmdelete.h"
 
+#include "core/app_icon.h"
+#include "core/dashboard_hooks.h"
+#include "core/overlay_parts.h"
 #include "core/state.h"
 #include "core/ui.h"
-#include "dashboard/app_icon.h"
-#include "dashboard/dashboard_hooks.h"
-#include "dashboard/overlay_parts.h"
 
 void ConfirmDeleteOverlay::create(const scene::Params& params) {
   const Palette& p = ui::palette();

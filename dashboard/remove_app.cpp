@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "charts/leaderboard_logic.h"
 #include "core/app_record.h"
+#include "core/leaderboard_logic.h"
 #include "core/save_reading.h"
 #include "core/settings.h"
 #include "core/state.h"

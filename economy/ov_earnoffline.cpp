@@ -3,10 +3,10 @@
 #include <array>
 #include <memory>
 
+#include "core/app_icon.h"
 #include "core/levels.h"
 #include "core/state.h"
 #include "core/ui.h"
-#include "dashboard/app_icon.h"
 #include "platform/motion.h"
 #include "platform/scene.h"
 

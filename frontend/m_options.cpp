@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "core/keyhandler.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/ui.h"
-#include "frontend/keyhandler.h"
 #include "frontend/option_icons.h"
 #include "platform/scene.h"
 

@@ -13,19 +13,20 @@
 #include <string_view>
 #include <vector>
 
-#include "charts/leaderboard_logic.h"
+#include "core/leaderboard_logic.h"
 #include "core/save_keys.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "fuzz/sandbox.h"
 #include "platform/services/leaderboard_http.h"
 #include "platform/services/leaderboard_rules.h"
+#include "start/startup.h"
 
 namespace fuzzing {
 
 // A player with two apps, one of them already ranked, as a game would be when the fetch arrives.
 inline void boardPlayer() {
-  resetState();
+  freshGame(startOptions());
   settings.load();
   player.uid = "QVQV8a0b1c2d3e4f5";
   player.name = "Big Co";

@@ -1,7 +1,7 @@
 #include "making/app_commit.h"
 
-#include "charts/leaderboard_logic.h"
 #include "core/app_record.h"
+#include "core/leaderboard_logic.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/ui.h"

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/catalogue.h"
+#include "core/keyhandler.h"
 #include "core/levels.h"
 #include "core/state.h"
 #include "core/ui.h"
-#include "frontend/keyhandler.h"
 #include "making/design_rules.h"
 #include "making/wizard_kit.h"
 #include "platform/scene.h"

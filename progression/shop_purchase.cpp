@@ -7,6 +7,7 @@
 #include "core/catalogue.h"
 #include "core/save_keys.h"
 #include "core/settings.h"
+#include "core/stars.h"
 #include "core/state.h"
 #include "core/ui.h"
 #include "platform/ads.h"
@@ -16,7 +17,6 @@
 #include "platform/log.h"
 #include "platform/random.h"
 #include "progression/shop_rows.h"
-#include "progression/stars.h"
 
 namespace {
 

@@ -326,6 +326,10 @@ void setClockMover(ClockMover mover) {
 bool quitRequested() {
   return g_quit;
 }
+void reset() {
+  g_fingers.clear();
+  g_quit = false;
+}
 
 std::string execute(const std::string& line) {
   Answer out;

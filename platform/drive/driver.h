@@ -41,6 +41,9 @@ std::string execute(const std::string& line);
 bool answerLine(std::string line, std::ostream& out);
 // True once `quit` has been read.
 bool quitRequested();
+// Forgets the fingers held down and a `quit` read (the readers, commands and clock mover stay):
+// a fresh start for tests that play many games in one process.
+void reset();
 
 // Finding objects the way the driver names them (visible_objects.cpp): an id, "img:FILE" or
 // "text:TEXT", with "#N".

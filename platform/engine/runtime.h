@@ -56,5 +56,8 @@ size_t liveObjects();
 // busy indicator off, no close asked).
 void setPlatformName(const std::string& name);
 void resetDevice();
+// No listener for application events or notifications, nothing scheduled, no launch from a
+// notification: the system as a new install finds it.
+void resetSystem();
 
 }  // namespace engine

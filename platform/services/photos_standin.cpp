@@ -1,6 +1,8 @@
 // The photo picker on the desktop: the pictures of an album folder (the setting "photos.album",
 // else the user's Pictures folder) offered on a card of our own. The driver can point it at
 // another folder and pick a file by name; the storage permission is a switch the driver sets.
+#include "platform/services/photos_standin.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -231,6 +233,11 @@ void requestStoragePermission(const PermissionTexts& texts, std::function<void(b
   tasks::post([done = std::move(done), granted] {
     if (done) done(granted);
   });
+}
+
+void resetStandIn() {
+  closeCard();
+  state() = State{};
 }
 
 }  // namespace photos

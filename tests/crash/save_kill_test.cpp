@@ -20,9 +20,9 @@
 #include <utility>
 #include <vector>
 
-#include "charts/leaderboard_logic.h"
 #include "core/app_record.h"
 #include "core/catalogue.h"
+#include "core/leaderboard_logic.h"
 #include "core/load_data.h"
 #include "core/player_record.h"
 #include "core/settings.h"

@@ -10,9 +10,7 @@ class EconomyFixture : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    settings.load();
-    loadData();
-    initData();
+    readSave();  // the start-up's first reading, without the loading screen's second
   }
 
   // Appends a finished app (progress == complexity) to the player's slots; returns its slot.

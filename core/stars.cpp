@@ -1,4 +1,4 @@
-#include "progression/stars.h"
+#include "core/stars.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "charts/leaderboard_logic.h"
+#include "core/leaderboard_logic.h"
 
 #include <algorithm>
 #include <cmath>
