@@ -34,7 +34,7 @@ def at_once_then_reload(page, lines, keys):
     return answer["saved"], answer["scene"]
 
 
-def reloaded_saves(page, keys):
+def saved_now(page, keys):
     return {k: page.player.saved(k) for k in keys}
 
 
@@ -50,7 +50,7 @@ def test(opts, pages):
     saved, scene = at_once_then_reload(page, ["tap play", "wait 600", "type Quick Works", "enter", "wait 600",
                                               "tap option1", "wait 3000"], STUDIO)
     assert scene == "m_menu" and saved["player.name"] == "Quick Works", (scene, saved)
-    assert reloaded_saves(page, STUDIO) == saved, f"the reload lost the studio: {reloaded_saves(page, STUDIO)}"
+    assert saved_now(page, STUDIO) == saved, f"the reload lost the studio: {saved_now(page, STUDIO)}"
 
     # An app: through the wizard as a player goes, its creation and the reload in one task.
     p.to_title()
@@ -68,17 +68,17 @@ def test(opts, pages):
     p.expect_scene("ov_appwiz3")
     saved, scene = at_once_then_reload(page, ["tap okay", "wait 1000"], APP)
     assert saved["player.apps[1].title"] == "Swift Sums", (scene, saved)
-    assert reloaded_saves(page, APP) == saved, f"the reload lost the app: {reloaded_saves(page, APP)}"
+    assert saved_now(page, APP) == saved, f"the reload lost the app: {saved_now(page, APP)}"
 
     # A damaged copy in localStorage is left aside: IndexedDB's good save is what loads.
     b = page.browser
-    good = reloaded_saves(page, STUDIO + APP)
+    good = saved_now(page, STUDIO + APP)
     wait_until_in_indexeddb(b)
     b.evaluate("(() => { const k = %s, v = localStorage.getItem(k);"
                " localStorage.setItem(k, '999999' + v.slice(v.indexOf(' '), -7) + 'garbled'); })()"
                % json.dumps(COPY_KEY))
     page.reload()
-    assert reloaded_saves(page, STUDIO + APP) == good, "a damaged copy replaced the save"
+    assert saved_now(page, STUDIO + APP) == good, "a damaged copy replaced the save"
     assert any("Ignored the copy of the save" in line for line in p.cmd("log")["lines"])
 
     # localStorage refusing every write (a private mode, a full disk): one line in the log, the
