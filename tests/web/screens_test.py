@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""The page draws what the window build draws: the title screen and a new studio's dashboard,
-reached by the same driver lines in both, on the window's screen (640 x 960 device pixels, the
+"""The page draws what the window build draws: the title screen, a new studio's dashboard and a
+returning studio's dashboard with six apps on sale, reached from the same store by the same
+driver lines in both, with the same settings of the build, on the window's screen (640 x 960 device pixels, the
 "_2x" art), compared within a tolerance that absorbs the two renderers' text smoothing and the
 title's idle animation but not a missing or misplaced object, a wrong colour or a wrong scale."""
 import os
 import tempfile
 
 import pictures
+import studio
 from player import Player, Program
 from webtest import WINDOW, Page, run
 
@@ -19,10 +21,21 @@ WORST_BLOCK = 56
 NOW = "2024-05-01T10:00:00"
 LAUNCH = ["--offline", "--seed", "7", "--now", NOW]
 
-# Each screen: the steps that reach it from an empty store, the same for both builds.
+
+
+def returning(p):
+    p.to_title()
+    p.cmd("tap play")
+    p.wait_for(lambda: p.scene() == "m_menu", 3000, "the dashboard")
+    p.settle(1500)
+
+
+# Each screen: the save it starts from (none: an empty store) and the steps that reach it, the
+# same for both builds. The returning studio's apps do not sell, so no coin falls at random.
 SCREENS = {
-    "title": lambda p: p.to_title(),
-    "dashboard": lambda p: (p.to_title(), p.name_studio("Studio Nine")),
+    "title": (None, lambda p: p.to_title()),
+    "dashboard": (None, lambda p: (p.to_title(), p.name_studio("Studio Nine"))),
+    "studio": (lambda opts: studio.busy_studio(opts, apps=6, conversion=0, name="Fjord Works"), returning),
 }
 
 
@@ -31,9 +44,13 @@ def window_pictures(opts, work):
     video driver (as tests/scripts/sdl_screens.sh draws them)."""
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", SDL_RENDER_DRIVER="software")
     shots = {}
-    for name, reach in SCREENS.items():
+    for name, (save, reach) in SCREENS.items():
         docs = tempfile.mkdtemp(dir=work)
-        with Program(os.path.join(opts.bin, "ovrelund"), "--drive", "--documents", docs, *LAUNCH, env=env) as game:
+        if save:
+            with open(os.path.join(docs, "settings.json"), "w") as f:
+                f.write(save(opts))
+        with Program(os.path.join(opts.bin, "ovrelund"), "--drive", "--documents", docs, "--config",
+                     studio.web_config_path(opts), *LAUNCH, env=env) as game:
             player = Player(game)
             reach(player)
             shots[name] = os.path.join(work, f"window-{name}.png")
@@ -52,10 +69,12 @@ def compare(opts, pages, window):
     page = Page(opts, screen=WINDOW)
     pages.append(page)
     failures = []
-    for name, reach in SCREENS.items():
-        # Each screen from an empty store, as the window build's are.
+    for name, (save, reach) in SCREENS.items():
+        # Each screen from its own store, as the window build's are.
         page.browser.navigate("about:blank")
         page.browser.call("Storage.clearDataForOrigin", {"origin": page.site.origin, "storageTypes": "all"})
+        if save:
+            studio.put_save(page, save(opts))
         page.open("drive&offline&seed=7&now=" + NOW)
         reach(page.player)
         web = page.still_picture()
