@@ -146,6 +146,21 @@ void removeBackdrop() {
   player.capture.reset();
 }
 
+scene::Options overlayOpening(display::Group* backdropOver, scene::Params params,
+                              std::function<void()> onOpen, double time) {
+  display::Weak<display::Group> over(backdropOver);
+  bool backdrop = backdropOver != nullptr;
+  return {.effect = scene::Effect::ZoomFade,
+          .time = time,
+          .params = std::move(params),
+          .onOpen = [over, backdrop, onOpen = std::move(onOpen)] {
+            if (backdrop) {
+              if (display::Group* g = over.get()) captureBackdrop(g);
+            }
+            if (onOpen) onOpen();
+          }};
+}
+
 display::Image* background(display::Group* parent, const std::string& file) {
   double w = display::contentWidth(), h = display::contentHeight();
   display::Image* bg = display::newImageRect(parent, file, w, h);

@@ -7,6 +7,7 @@
 
 #include "core/themes.h"
 #include "platform/display.h"
+#include "platform/scene.h"
 
 namespace ui {
 
@@ -55,6 +56,12 @@ display::Emitter* burst(display::Group* parent, double x, double y, const std::s
 // Captures the screen blurred (size 10 both ways) into player.capture and lays it over `over`.
 void captureBackdrop(display::Group* over);
 void removeBackdrop();
+
+// How a screen opens one of its overlays: zoom and fade over `time` ms. An overlay may have to
+// wait for another to close, so the blurred backdrop over `backdropOver` (none when null) and
+// whatever `onOpen` marks are laid only when its turn comes, never earlier.
+scene::Options overlayOpening(display::Group* backdropOver, scene::Params params = {},
+                              std::function<void()> onOpen = {}, double time = 200);
 
 // A picture stretched over the whole content area, behind what follows (the screens' backdrop).
 display::Image* background(display::Group* parent, const std::string& file = "art/bg_main.png");

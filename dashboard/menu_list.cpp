@@ -283,22 +283,37 @@ void MenuScene::buildRow(display::Group* content, int i, double y) {
                                    app.toprank <= 3 ? p.textcyan : p.textwhite, display::Align::Right);
     rank->id = pre + "_rank";
   }
-  if (app.conversionrate != app.lastconversionrate) {
-    if (display::Image* mark = display::newImage(g, "art/icon_campaign.png")) {
-      mark->x = markX - 10;
-      mark->y = y + 46;
-      mark->tint = ui::colour(p.textyellow);
-      mark->id = pre + "_campaign";
-      // A plain tap: it opens an explanation and changes nothing, so no guard applies.
-      mark->addTouchListener([](const display::Touch& t) {
-        if (t.phase == display::Touch::Phase::Began) ui::playSfx("sfx_keyboard1");
-        if (t.phase == display::Touch::Phase::Ended) {
-          scene::showOverlay("ov_mktgcampaign",
-                             {.effect = scene::Effect::ZoomFade, .time = 200, .params = {}});
-        }
-        return true;
-      });
-    }
+  row.top = y;
+  row.markX = markX - 10;
+  paintCampaignMark(i);
+}
+
+void MenuScene::paintCampaignMark(int i) {
+  if (!player.apps.has(i) || static_cast<std::size_t>(i) >= rows_.size()) return;
+  const App& app = player.apps[static_cast<std::size_t>(i)];
+  Row& row = rows_[static_cast<std::size_t>(i)];
+  display::Group* g = row.group.get();
+  bool boosted = app.complete() && app.conversionrate != app.lastconversionrate;
+  if (!boosted || !g) {
+    if (display::Image* gone = row.campaign.get()) gone->removeSelf();
+    row.campaign.reset();
+    return;
+  }
+  if (row.campaign) return;
+  if (display::Image* mark = display::newImage(g, "art/icon_campaign.png")) {
+    mark->x = row.markX;
+    mark->y = row.top + 46;
+    mark->tint = ui::colour(ui::palette().textyellow);
+    mark->id = "app" + std::to_string(i) + "_campaign";
+    row.campaign = mark;
+    // A plain tap: it opens an explanation and changes nothing, so no guard applies.
+    mark->addTouchListener([](const display::Touch& t) {
+      if (t.phase == display::Touch::Phase::Began) ui::playSfx("sfx_keyboard1");
+      if (t.phase == display::Touch::Phase::Ended) {
+        scene::showOverlay("ov_mktgcampaign", ui::overlayOpening(nullptr));
+      }
+      return true;
+    });
   }
 }
 
@@ -351,10 +366,7 @@ void MenuScene::buildNewAppRow(display::Group* content, double y) {
                                                       .time = 200,
                                                       .params = scene::Params().set("appID", slot)});
                             } else {
-                              ui::captureBackdrop(view());
-                              scene::showOverlay(
-                                  "ov_upgradeappshop",
-                                  {.effect = scene::Effect::ZoomFade, .time = 200, .params = {}});
+                              scene::showOverlay("ov_upgradeappshop", ui::overlayOpening(view()));
                             }
                           },
                       .highlight = nullptr,

@@ -9,6 +9,7 @@
 #include "core/state.h"
 #include "core/ui.h"
 #include "frontend/keyhandler.h"
+#include "frontend/tutorial.h"
 #include "making/title_rules.h"
 #include "making/wizard_kit.h"
 #include "platform/scene.h"
@@ -29,13 +30,7 @@ class AppWiz1 : public BackKeyScene {
     ui::playSfx("sfx_slide");
     build();
     if (newapp.update && player.tutorial6 == 0) {
-      player.tutorial6 = 1;
-      settings.set("player.tutorial6", 1);
-      after(500, [] {
-        scene::showOverlay(
-            "ov_tutorial",
-            {.effect = scene::Effect::ZoomFade, .time = 200, .params = scene::Params().set("whichpart", 11)});
-      });
+      after(500, [] { showOneTimeBalloon(11, player.tutorial6, "player.tutorial6"); });
     }
   }
 

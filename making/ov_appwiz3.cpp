@@ -12,6 +12,7 @@
 #include "core/state.h"
 #include "core/ui.h"
 #include "frontend/keyhandler.h"
+#include "frontend/tutorial.h"
 #include "making/app_commit.h"
 #include "making/icon_picture.h"
 #include "making/wizard_kit.h"
@@ -36,13 +37,7 @@ class AppWiz3 : public BackKeyScene {
     ui::playSfx("sfx_slide");
     build();
     if (whichPlatform == Platform::android && player.tutorial9 == 0) {
-      player.tutorial9 = 1;
-      settings.set("player.tutorial9", 1);
-      after(500, [] {
-        scene::showOverlay(
-            "ov_tutorial",
-            {.effect = scene::Effect::ZoomFade, .time = 200, .params = scene::Params().set("whichpart", 26)});
-      });
+      after(500, [] { showOneTimeBalloon(26, player.tutorial9, "player.tutorial9"); });
     }
   }
 

@@ -8,6 +8,7 @@
 #include "core/state.h"
 #include "core/ui.h"
 #include "frontend/keyhandler.h"
+#include "frontend/tutorial.h"
 #include "platform/ads.h"
 #include "progression/ov_levelup.h"
 #include "progression/shop_purchase.h"
@@ -56,13 +57,7 @@ void ShopScene::create(const scene::Params&) {
   timerMenu = every(1000, [this] { tick(); });
 
   if (player.tutorial3 == 0) {
-    player.tutorial3 = 1;
-    settings.set("player.tutorial3", 1);
-    after(500, [] {
-      scene::showOverlay(
-          "ov_tutorial",
-          {.effect = scene::Effect::ZoomFade, .time = 200, .params = scene::Params().set("whichpart", 8)});
-    });
+    after(500, [] { showOneTimeBalloon(8, player.tutorial3, "player.tutorial3"); });
   }
 }
 

@@ -177,14 +177,13 @@ void registerLevelUpOverlay() {
 }
 
 void openLevelUp(display::Group* screen, int source) {
-  ui::captureBackdrop(screen);
   Unlocks u = unlockItems(player.level);
-  scene::showOverlay("ov_levelup", {.effect = scene::Effect::ZoomFade,
-                                    .time = 300,
-                                    .params = scene::Params()
-                                                  .set("newcat", u.newcat)
-                                                  .set("newfeatures", u.newfeatures)
-                                                  .set("newitems", u.newitems)
-                                                  .set("newprices", u.newprices)
-                                                  .set("source", source)});
+  scene::showOverlay("ov_levelup", ui::overlayOpening(screen,
+                                                      scene::Params()
+                                                          .set("newcat", u.newcat)
+                                                          .set("newfeatures", u.newfeatures)
+                                                          .set("newitems", u.newitems)
+                                                          .set("newprices", u.newprices)
+                                                          .set("source", source),
+                                                      {}, 300));
 }

@@ -47,6 +47,11 @@ class Manager {
   std::map<std::string, Factory> factories;
   std::unique_ptr<Scene> current, overlay;
   std::deque<std::function<void()>> queue;
+  struct Waiting {
+    std::string name;
+    Options options;
+  };
+  std::deque<Waiting> waiting;  // overlays asked for while another showed, in order
   bool busy = false;
   bool pumpPosted = false;
 
@@ -96,7 +101,8 @@ class Manager {
   }
 
   void doGoto(const std::string& name, const Options& options) {
-    // An overlay never outlives the scene it was shown over.
+    // An overlay never outlives the scene it was shown over, nor does one waiting to show.
+    waiting.clear();
     if (overlay) {
       overlay->hide(Phase::Will);
       overlay->hide(Phase::Did);
@@ -146,12 +152,24 @@ class Manager {
     }
   }
 
-  void doShowOverlay(const std::string& name, const Options& options) {
-    if (overlay) {
-      overlay->hide(Phase::Will);
-      overlay->hide(Phase::Did);
-      discard(overlay);
+  void requestOverlay(const std::string& name, const Options& options) {
+    if (overlay || !waiting.empty()) {
+      waiting.push_back({name, options});
+      return;
     }
+    doShowOverlay(name, options);
+  }
+
+  void openNextWaiting() {
+    if (overlay || waiting.empty()) return;
+    Waiting next = std::move(waiting.front());
+    waiting.pop_front();
+    doShowOverlay(next.name, next.options);
+  }
+
+  void doShowOverlay(const std::string& name, const Options& options) {
+    if (!factories.count(name)) return;
+    if (options.onOpen) options.onOpen();
     overlay = build(name, options.params, current.get());
     if (!overlay) return;
     overlay->show(Phase::Will);
@@ -203,6 +221,8 @@ class Manager {
       std::unique_ptr<Scene> gone = std::move(overlay);
       if (gone) gone->hide(Phase::Did);
       discard(gone);
+      // The next waiting overlay takes its turn behind whatever was asked for meanwhile.
+      if (!waiting.empty()) queue.push_back([this] { openNextWaiting(); });
       finish();
     };
     busy = true;
@@ -239,7 +259,7 @@ void gotoScene(const std::string& name, Options options) {
 
 void showOverlay(const std::string& name, Options options) {
   auto& m = Manager::get();
-  m.enqueue([&m, name, options] { m.doShowOverlay(name, options); });
+  m.enqueue([&m, name, options] { m.requestOverlay(name, options); });
 }
 
 void hideOverlay(Effect effect, double time) {
@@ -257,6 +277,10 @@ std::string overlayName() {
   return m.overlay ? m.overlay->name() : "";
 }
 
+std::size_t waitingOverlays() {
+  return Manager::get().waiting.size();
+}
+
 Scene* current() {
   return Manager::get().current.get();
 }
@@ -270,6 +294,7 @@ bool isTransitioning() {
 void reset() {
   auto& m = Manager::get();
   m.queue.clear();
+  m.waiting.clear();
   m.busy = false;
   Manager::discard(m.overlay);
   Manager::discard(m.incoming);

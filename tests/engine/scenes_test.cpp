@@ -110,3 +110,42 @@ TEST_F(ScenesTest, ASceneChangeAskedInsideAHandlerWaitsForASafePoint) {
   tasks::runPending();
   EXPECT_EQ(scene::currentName(), "m_two");
 }
+
+TEST_F(ScenesTest, AnOverlayAskedForWhileAnotherShowsWaitsItsTurn) {
+  for (const char* n : {"ov_a", "ov_b"})
+    scene::registerScene(n, [n] { return std::make_unique<Recording>(n); });
+  scene::gotoScene("m_one");
+  engine::advance(34);
+  int opened = 0;
+  auto counted = [&opened](scene::Params p) {
+    return scene::Options{
+        .effect = scene::Effect::ZoomFade, .time = 200, .params = std::move(p), .onOpen = [&opened] {
+          ++opened;
+        }};
+  };
+  scene::showOverlay("ov_pop", counted({}));
+  engine::advance(300);
+  scene::showOverlay("ov_a", counted({}));
+  scene::showOverlay("ov_b", counted({}));
+  engine::advance(1000);
+  EXPECT_EQ(scene::overlayName(), "ov_pop");
+  EXPECT_EQ(scene::waitingOverlays(), 2u);
+  EXPECT_EQ(opened, 1);  // a waiting one lays nothing yet
+  scene::hideOverlay();
+  engine::advance(600);  // the slide down, then the next one's zoom
+  EXPECT_EQ(scene::overlayName(), "ov_a");
+  EXPECT_EQ(opened, 2);
+  scene::hideOverlay();
+  engine::advance(600);
+  EXPECT_EQ(scene::overlayName(), "ov_b");
+  EXPECT_EQ(scene::overlay()->below(), scene::current());
+
+  // Those still waiting die with their scene, unopened.
+  scene::showOverlay("ov_a", counted({}));
+  engine::advance(100);
+  scene::gotoScene("m_two");
+  engine::advance(100);
+  EXPECT_EQ(scene::overlayName(), "");
+  EXPECT_EQ(scene::waitingOverlays(), 0u);
+  EXPECT_EQ(opened, 3);
+}
