@@ -64,7 +64,8 @@ class OverlayTurns : public DashboardFixture {
     player.apps[1].solditem = true;
     player.sold = true;
     std::vector<std::string> seen = playThrough();
-    std::vector<std::string> want = {"ov_applaunch", "art/tutorial_balloon5.png", "art/tutorial_balloon6.png"};
+    std::vector<std::string> want = {"ov_applaunch", "art/tutorial_balloon5.png",
+                                     "art/tutorial_balloon6.png"};
     if (when < 1000) want = {"art/tutorial_balloon5.png", "ov_applaunch", "art/tutorial_balloon6.png"};
     EXPECT_EQ(seen, want);
     EXPECT_EQ(saved("player.tutorial"), 6);
