@@ -21,6 +21,7 @@
 #include "platform/leaderboard.h"
 #include "platform/log.h"
 #include "platform/network.h"
+#include "platform/photos.h"
 #include "platform/scene.h"
 #include "platform/system.h"
 #include "platform/tasks.h"
@@ -66,6 +67,9 @@ void startGame() {
   // 2-4. Notifications; the other services are linked in and need no step of their own here,
   // and this build draws no status bar.
   notifications::start();
+  // The photo picker of the wizard's third step (on the desktop its stand-in, with the driver's
+  // commands for it).
+  photos::start();
 
   // 5-6. Every global with its start value, the palettes, the platform's font and title.
   resetState(startOptions());

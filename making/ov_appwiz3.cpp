@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "platform/photos.h"
 #include "platform/scene.h"
+#include "platform/storereview.h"
 
 namespace {
 
@@ -117,10 +118,22 @@ class AppWiz3 : public BackKeyScene {
     if (coin_) coin_->isVisible = price != 0;
   }
 
+  // Android asks for the storage permission at run time from 6.0 on; older versions granted it
+  // with the install. A phone that does not say its version is taken to be a recent one.
+  static bool needsStoragePermission() {
+    if (whichPlatform != Platform::android) return false;
+    const std::string version = storereview::systemVersion();
+    int major = 0;
+    std::size_t i = 0;
+    for (; i < version.size() && i < 4 && version[i] >= '0' && version[i] <= '9'; ++i)
+      major = major * 10 + (version[i] - '0');
+    return i == 0 || major >= 6;
+  }
+
   void chooseIcon() {
     if (committed_) return;
     auto alive = alive_;
-    if (whichPlatform == Platform::android && photos::storagePermission() != photos::Permission::Granted) {
+    if (needsStoragePermission() && photos::storagePermission() != photos::Permission::Granted) {
       photos::PermissionTexts texts;
       texts.critical = true;
       texts.rationaleTitle = "Storage access required";
