@@ -234,9 +234,10 @@ void MenuScene::earnXP() {
   XpAwardEdges edges;
   edges.firstStepDelay = 300;
   edges.onStar = [this](int) { refreshStats(); };
-  edges.onFinished = [this](bool leveledUp) {
+  const int fromLevel = player.level;
+  edges.onFinished = [this, fromLevel](bool leveledUp) {
     if (leveledUp) {
-      after(500, [this] { showLevelUp(); });
+      after(500, [this, fromLevel] { showLevelUp(fromLevel); });
     } else if (!newapp.update) {
       after(500, [this] { showAppLaunch(); });
     } else {
@@ -250,9 +251,9 @@ void MenuScene::showDay1() {
   if (!newapp.update) after(500, [this] { showAppLaunch(); });
 }
 
-void MenuScene::showLevelUp() {
+void MenuScene::showLevelUp(int fromLevel) {
   ovID = 4;
-  openLevelUp(view(), 1);
+  openLevelUp(view(), 1, fromLevel);
 }
 
 void MenuScene::showAppLaunch() {

@@ -56,7 +56,7 @@ class MenuScene : public BackKeyScene, public DashboardHooks {
   void leaveFor(const std::string& name, scene::Options options);
   void runCollectOffline();
   void showOfflineNotice();
-  void showLevelUp();
+  void showLevelUp(int fromLevel);
   void showAppLaunch();
   void startTutorialStep(double delayMs);
   void startDelete(int i);

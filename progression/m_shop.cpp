@@ -212,7 +212,8 @@ void ShopScene::trackPurchase() {
     bars_.refreshMoney();
     bars_.refreshEnergy();
     XpAwardEdges edges;
-    edges.onFinished = [this](bool leveledUp) { awardFinished(leveledUp); };
+    const int fromLevel = player.level;
+    edges.onFinished = [this, fromLevel](bool leveledUp) { awardFinished(leveledUp, fromLevel); };
     startXpAward(this, effects_.get(), &bars_, std::move(edges));
   }
   buildList();
@@ -220,14 +221,14 @@ void ShopScene::trackPurchase() {
   bars_.refreshEnergy();
 }
 
-void ShopScene::awardFinished(bool leveledUp) {
+void ShopScene::awardFinished(bool leveledUp, int fromLevel) {
   // What the new level unlocked may now be on offer.
   buildList();
-  if (leveledUp) after(500, [this] { showLevelUp(); });
+  if (leveledUp) after(500, [this, fromLevel] { showLevelUp(fromLevel); });
 }
 
-void ShopScene::showLevelUp() {
-  openLevelUp(view(), 2);
+void ShopScene::showLevelUp(int fromLevel) {
+  openLevelUp(view(), 2, fromLevel);
 }
 
 void registerShop() {

@@ -1,5 +1,7 @@
 #include "progression/ov_levelup.h"
 
+#include <algorithm>
+
 #include "core/levels.h"
 #include "core/state.h"
 #include "core/ui.h"
@@ -176,8 +178,15 @@ void registerLevelUpOverlay() {
   scene::registerScene("ov_levelup", [] { return std::make_unique<LevelUpOverlay>(); });
 }
 
-void openLevelUp(display::Group* screen, int source) {
-  Unlocks u = unlockItems(player.level);
+void openLevelUp(display::Group* screen, int source, int fromLevel) {
+  Unlocks u;
+  for (int level = std::min(fromLevel + 1, player.level); level <= player.level; ++level) {
+    Unlocks one = unlockItems(level);
+    u.newcat = std::max(u.newcat, one.newcat);
+    u.newfeatures = std::max(u.newfeatures, one.newfeatures);
+    u.newitems = std::max(u.newitems, one.newitems);
+    u.newprices = std::max(u.newprices, one.newprices);
+  }
   scene::showOverlay("ov_levelup", ui::overlayOpening(screen,
                                                       scene::Params()
                                                           .set("newcat", u.newcat)

@@ -32,6 +32,7 @@ class LevelUpOverlay : public scene::Scene {
 
 void registerLevelUpOverlay();
 
-// Lays the blurred backdrop over `screen`, applies the unlocks of the level now reached and
-// opens ov_levelup for them (`source` 1 from the dashboard, 2 from the shop).
-void openLevelUp(display::Group* screen, int source);
+// Applies the unlocks of every level above `fromLevel` up to the one now reached (an award can
+// cross more than one) and opens ov_levelup with all of their pages over the blurred backdrop
+// of `screen` (`source` 1 from the dashboard, 2 from the shop).
+void openLevelUp(display::Group* screen, int source, int fromLevel);

@@ -177,4 +177,23 @@ TEST_F(OverlayTurns, AWaitingBalloonThatDiesWithTheScreenComesAgain) {
   EXPECT_EQ(saved("player.tutorial7"), 1);
 }
 
+// The launch's three sales and a featured boost show as soon as the report closes, not at the
+// next sale.
+TEST_F(OverlayTurns, ClosingTheLaunchReportRefreshesTheHeaderAndTheCampaignMark) {
+  finishedApp(true);
+  enterDashboard();
+  cmd("wait 800");
+  closeCompletion();
+  cmd("wait 1500");
+  ASSERT_EQ(overlayName(), "ov_applaunch");
+  player.apps[1].conversionrate = 25;  // as a featured launch leaves it
+  EXPECT_FALSE(visible("app1_campaign"));
+  cmd("wait 1000");
+  cmd("tap okay");
+  cmd("wait 300");
+  EXPECT_EQ(overlayName(), "");
+  EXPECT_EQ(text("money"), addCommas(static_cast<double>(player.money)));
+  EXPECT_TRUE(visible("app1_campaign"));
+}
+
 }  // namespace
