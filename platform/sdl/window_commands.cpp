@@ -15,6 +15,7 @@
 #include "platform/engine/runtime.h"
 #include "platform/headless/driver.h"
 #include "platform/sdl/image_cache.h"
+#include "platform/sdl/input.h"
 #include "platform/sdl/picture_check.h"
 
 namespace sdlwin {
@@ -86,6 +87,18 @@ void addWindowCommands(WindowBackend& backend) {
       throw std::runtime_error("the picture is not the size of the screen: " + file);
     }
     return "\"difference\":" + fixed(d.mean) + ",\"changed\":" + fixed(d.changed);
+  });
+  // The mouse wheel over an object: `wheel NAME NOTCHES` (negative: down the list).
+  driver::addCommand("wheel", [](const std::string& args) {
+    std::istringstream in(args);
+    std::string name;
+    double notches = 0;
+    if (!(in >> name >> notches)) throw std::runtime_error("wheel takes a name and a count of notches");
+    display::Object* o = driver::find(name);
+    if (!o) throw std::runtime_error("no visible object " + name);
+    display::Bounds b = o->contentBounds();
+    bool moved = wheelAt((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2, notches);
+    return std::string("\"scrolled\":") + (moved ? "true" : "false");
   });
   driver::addCommand("window", [](const std::string&) {
     return "\"renderer\":" + jsonText(g_renderer) + ",\"first_frame_ms\":" + fixed(g_firstFrameMs);
