@@ -212,6 +212,10 @@ void MenuScene::buildRow(display::Group* content, int i, double y) {
   category->id = pre + "_category";
 
   double bw = constants.rowbtn_width;
+  // Title and category end before the row's buttons (two on a finished app, one in progress).
+  double room = w - (app.complete() ? 2 : 1) * bw - 76 - 6;
+  display::fitText(title, room, 11);
+  display::fitText(category, room, 8);
   auto addButton = [&](const std::string& id, const std::string& iconFile, double bx, const Color& fill,
                        std::function<void()> action) {
     display::Rect* b = display::newRect(g, bx, cy, bw, kRowHeight);

@@ -214,6 +214,11 @@ class Text : public Object {
   double fontSize_ = 12, wrapWidth_ = 0;
 };
 
+// Makes a one-line text fit `maxWidth`: first a smaller size, down to `minSize`, then whole
+// characters cut from its end (never half a UTF-8 sequence) with "..." after them. A text that
+// fits already is left as it is. Its position and alignment stay.
+void fitText(Text* text, double maxWidth, double minSize);
+
 // A one-line native text field.
 class TextField : public Object {
  public:

@@ -304,6 +304,26 @@ void Text::setWrapWidth(double width) {
   measure();
 }
 
+void fitText(Text* text, double maxWidth, double minSize) {
+  if (!text || maxWidth <= 0) return;
+  const std::string font = text->font();
+  double size = text->fontSize();
+  while (text->width() > maxWidth && size - 0.5 >= minSize) {
+    size -= 0.5;
+    text->setFont(font, size);
+  }
+  if (text->width() <= maxWidth) return;
+  std::string cut = text->text();
+  while (!cut.empty()) {
+    std::size_t end = cut.size() - 1;
+    while (end > 0 && (static_cast<unsigned char>(cut[end]) & 0xC0) == 0x80) --end;
+    cut.erase(end);
+    while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+    if (measureText(cut + "...", font, size, 0).w <= maxWidth) break;
+  }
+  text->setText(cut + "...");
+}
+
 void Text::measure() {
   Size s = measureText(text_, font_, fontSize_, wrapWidth_);
   width_ = wrapWidth_ > 0 ? wrapWidth_ : s.w;
