@@ -134,6 +134,22 @@ display::Emitter* burst(display::Group* parent, double x, double y, const std::s
   return display::newEmitter(parent, file, x, y);
 }
 
+display::Group* effectsUnderText(display::Group* view) {
+  display::Group* layer = nullptr;
+  display::Object* firstText = nullptr;
+  for (std::size_t i = 0; i < view->numChildren(); ++i) {
+    display::Object* c = view->child(i);
+    if (!layer && c->id == "overlay_effects") layer = static_cast<display::Group*>(c);
+    if (!firstText && c->kind() == display::Kind::Text) firstText = c;
+  }
+  if (!layer) {
+    layer = display::newGroup(view);
+    layer->id = "overlay_effects";
+  }
+  if (firstText) layer->moveBelow(firstText);
+  return layer;
+}
+
 void captureBackdrop(display::Group* over) {
   removeBackdrop();
   display::Capture* c = display::captureScreen(over, 10, 10);

@@ -53,6 +53,10 @@ void makeButton(display::Object* object, ButtonOptions options);
 // A particle burst ("explode.json") at (x, y) in `parent`.
 display::Emitter* burst(display::Group* parent, double x, double y, const std::string& file = "explode.json");
 
+// The layer an overlay's bursts and rains play in: over its veil and panels, under the first
+// text it shows (and so under all of them), so that no effect covers its words.
+display::Group* effectsUnderText(display::Group* overlayView);
+
 // Captures the screen blurred (size 10 both ways) into player.capture and lays it over `over`.
 void captureBackdrop(display::Group* over);
 void removeBackdrop();

@@ -50,6 +50,9 @@ void MenuScene::buildAppList() {
   // The list sits under the header and tabs; effects fly over everything.
   if (bars_.group) bars_.group->toFront();
   if (display::Group* fx = effects_.get()) fx->toFront();
+  // A backdrop laid for an overlay stays over everything of the screen, effects included.
+  if (display::Object* backdrop = player.capture.get(); backdrop && backdrop->parent() == view())
+    backdrop->toFront();
 
   display::Group* content = list->content();
   double y = 0;

@@ -35,9 +35,9 @@ void OvrelundOverlay::create(const scene::Params&) {
     scene::hideOverlay(scene::Effect::SlideDown, 200);
   });
 
-  display::newEmitter(view(), "dollars.json", w / 2, h);
+  display::newEmitter(ui::effectsUnderText(view()), "dollars.json", w / 2, h);
   newDancer(view(), 40, top + ph - 56);
-  burstsOver(view(), panel->contentBounds(), this);
+  burstsOver(ui::effectsUnderText(view()), panel->contentBounds(), this);
   after(2000, [this] { active_ = true; });
 }
 

@@ -151,7 +151,7 @@ class EarnOfflineScene : public scene::Scene {
       showAmount(p);
       return;
     }
-    ui::burst(view(), icon->x, icon->y, "pop.json");
+    ui::burst(ui::effectsUnderText(view()), icon->x, icon->y, "pop.json");
     transition::to(icon, {.xScale = 0.8, .yScale = 0.8}, {.time = 200, .onComplete = [this, k] {
                                                             showAmount(places_[static_cast<std::size_t>(k)]);
                                                           }});
@@ -162,7 +162,7 @@ class EarnOfflineScene : public scene::Scene {
     if (amount) amount->isVisible = true;
     if (display::Image* coin = p.coin.get()) coin->isVisible = true;
     ui::playSfx("sfx_slide");
-    if (amount) ui::burst(view(), amount->x, amount->y);
+    if (amount) ui::burst(ui::effectsUnderText(view()), amount->x, amount->y);
   }
 
   void close() {

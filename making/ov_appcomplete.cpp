@@ -31,7 +31,8 @@ class AppComplete : public scene::Scene {
           [this](int) {
             if (!icon_) return;
             display::Bounds b = icon_->contentBounds();
-            ui::burst(view(), rnd::between(static_cast<int>(b.xMin), static_cast<int>(b.xMax)),
+            ui::burst(ui::effectsUnderText(view()),
+                      rnd::between(static_cast<int>(b.xMin), static_cast<int>(b.xMax)),
                       rnd::between(static_cast<int>(b.yMin), static_cast<int>(b.yMax)));
           },
           5, this);

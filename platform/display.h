@@ -75,7 +75,8 @@ class Object {
   void removeSelf();
   void toFront();
   void toBack();
-  Bounds contentBounds() const;  // in content coordinates, after every parent's transform
+  void moveBelow(Object* sibling);  // just under a sibling of the same group
+  Bounds contentBounds() const;     // in content coordinates, after every parent's transform
   void localToContent(double lx, double ly, double& cx, double& cy) const;
   void contentToLocal(double cx, double cy, double& lx, double& ly) const;
   bool visibleOnScreen() const;  // this and every parent visible, with alpha above 0

@@ -81,7 +81,7 @@ void LevelUpOverlay::create(const scene::Params& params) {
   newDancer(view(), 40, top + ph - 56);
   display::Bounds area = panel->contentBounds();
   after(500, [this, area] {
-    burstsOver(view(), area, this);
+    burstsOver(ui::effectsUnderText(view()), area, this);
     ui::playSfx("sfx_slide");
     firstReveal();
   });
@@ -91,7 +91,7 @@ void LevelUpOverlay::firstReveal() {
   if (pages_.empty()) {
     if (display::Text* hint = hint_.get()) transition::to(hint, {.x = hintX_}, {.time = 200});
     double w = display::contentWidth(), h = display::contentHeight();
-    display::newEmitter(view(), "pop.json", w / 2, h / 2);
+    display::newEmitter(ui::effectsUnderText(view()), "pop.json", w / 2, h / 2);
     if (display::Image* pop = pop_.get()) {
       display::Weak<display::Image> weakPop(pop);
       transition::to(pop, {.xScale = 0.9, .yScale = 0.9}, {.time = 200, .onComplete = [weakPop] {
@@ -118,7 +118,7 @@ void LevelUpOverlay::firstReveal() {
 void LevelUpOverlay::reveal(int kind, bool slideTitleAfter) {
   double w = display::contentWidth(), h = display::contentHeight();
   const Page& pg = kPages[kind];
-  display::newEmitter(view(), "pop.json", w / 2, h / 2);
+  display::newEmitter(ui::effectsUnderText(view()), "pop.json", w / 2, h / 2);
   if (display::Image* pop = pop_.get()) {
     pop->xScale = pop->yScale = 0.01;
     display::Weak<display::Image> weakPop(pop);

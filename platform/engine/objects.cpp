@@ -66,6 +66,16 @@ void Object::toBack() {
   p->children_.insert(p->children_.begin(), std::move(owned));
 }
 
+void Object::moveBelow(Object* sibling) {
+  if (!parent_ || !sibling || sibling == this || sibling->parent_ != parent_) return;
+  Group* p = parent_;
+  auto owned = p->release(this);
+  owned->parent_ = p;
+  auto at = std::find_if(p->children_.begin(), p->children_.end(),
+                         [sibling](const std::unique_ptr<Object>& c) { return c.get() == sibling; });
+  p->children_.insert(at, std::move(owned));
+}
+
 // Local point (relative to this object's own origin) to parent coordinates.
 static void toParent(const Object& o, double lx, double ly, double& px, double& py) {
   double sx = lx * o.xScale, sy = ly * o.yScale;

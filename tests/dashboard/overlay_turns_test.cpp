@@ -1,6 +1,9 @@
 // Overlays that fall due on the dashboard while another is open wait their turn: none is pushed
 // away unseen, each opens once the one before has closed, and what each one holds (its blurred
 // backdrop, tutorialactive, a balloon's one-time flag) is let go however it goes.
+#include <functional>
+#include <set>
+
 #include "dashboard/dashboard_fixture.h"
 #include "dashboard/dashboard_hooks.h"
 
@@ -194,6 +197,50 @@ TEST_F(OverlayTurns, ClosingTheLaunchReportRefreshesTheHeaderAndTheCampaignMark)
   EXPECT_EQ(overlayName(), "");
   EXPECT_EQ(text("money"), addCommas(static_cast<double>(player.money)));
   EXPECT_TRUE(visible("app1_campaign"));
+}
+
+// Whether some burst or rain of `view` is drawn over one of its texts.
+bool effectOverText(display::Group* view) {
+  bool textSeen = false;
+  std::function<bool(display::Object*)> hasEmitter = [&](display::Object* o) {
+    if (o->kind() == display::Kind::Emitter) return true;
+    if (o->kind() != display::Kind::Group) return false;
+    auto* g = static_cast<display::Group*>(o);
+    for (std::size_t i = 0; i < g->numChildren(); ++i)
+      if (hasEmitter(g->child(i))) return true;
+    return false;
+  };
+  for (std::size_t i = 0; i < view->numChildren(); ++i) {
+    display::Object* c = view->child(i);
+    if (textSeen && hasEmitter(c)) return true;
+    textSeen |= c->kind() == display::Kind::Text;
+  }
+  return false;
+}
+
+// The celebrations burst and rain under their words, never over them.
+TEST_F(OverlayTurns, CelebrationEffectsPlayUnderTheOverlaysTexts) {
+  App& a = finishedApp(true);
+  a.conversionrate = a.lastconversionrate = 100;
+  saveApps();
+  for (int n = 1; n <= 10; ++n) player.starsunlocked[static_cast<std::size_t>(n)] = 1;
+  player.timegone = 3600;
+  player.startxp = 15;
+  enterDashboard();
+  std::set<std::string> checked;
+  for (int i = 0; i < 60 && checked.size() < 4; ++i) {
+    cmd("wait 200");
+    std::string o = overlayName();
+    if (o.empty()) continue;
+    EXPECT_FALSE(effectOverText(scene::overlay()->view())) << o << " at " << i;
+    if (i % 8 != 7) continue;  // let each one play a while
+    checked.insert(o);
+    if (o == "ov_appcomplete") cmd("tap launch");
+    if (o == "ov_ovrelund" || o == "ov_levelup" || o == "ov_earnoffline") cmd("tap ok");
+    if (o == "ov_applaunch") cmd("tap okay");
+  }
+  EXPECT_TRUE(checked.count("ov_appcomplete") && checked.count("ov_ovrelund") &&
+              checked.count("ov_levelup") && checked.count("ov_earnoffline"));
 }
 
 }  // namespace
