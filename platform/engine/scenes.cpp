@@ -2,6 +2,7 @@
 // at a safe point of the frame (never inside the handler that asked for them).
 #include <deque>
 #include <map>
+#include <vector>
 
 #include "platform/engine/internal.h"
 #include "platform/engine/runtime.h"
@@ -189,15 +190,23 @@ class Manager {
     t.onComplete = complete;
     double w = display::contentWidth(), h = display::contentHeight();
     switch (options.effect) {
-      case Effect::ZoomFade:
-        // Zoom about the screen centre: the view's origin moves with its scale.
+      case Effect::ZoomFade: {
+        // The veil stays full-screen and only fades in; the panel zooms about the screen centre.
         v->alpha = 0;
-        v->xScale = v->yScale = 0.01;
-        v->x = w / 2 * (1 - 0.01);
-        v->y = h / 2 * (1 - 0.01);
+        display::Group* zoom = zoomGroupFor(v, w, h);
+        zoom->xScale = zoom->yScale = 0.01;
+        zoom->x = w / 2 * (1 - 0.01);
+        zoom->y = h / 2 * (1 - 0.01);
         t.easing = transition::Easing::OutQuad;
-        transition::to(v, {.x = 0.0, .y = 0.0, .alpha = 1.0, .xScale = 1.0, .yScale = 1.0}, t);
+        display::Weak<display::Group> zoomed(zoom);
+        t.onComplete = [zoomed, complete] {
+          if (display::Group* z = zoomed.get()) unzoom(z);
+          complete();
+        };
+        transition::to(v, {.alpha = 1.0}, {.time = t.time});
+        transition::to(zoom, {.x = 0.0, .y = 0.0, .xScale = 1.0, .yScale = 1.0}, t);
         break;
+      }
       case Effect::FromTop:
         v->y = -h;
         transition::to(v, {.y = 0.0}, t);
@@ -212,6 +221,34 @@ class Manager {
         transition::to(v, {.alpha = 1.0}, t);
         break;
     }
+  }
+
+  // Gathers every child of an overlay's view that does not cover the whole screen into one
+  // group, in their order and at the place of the first of them.
+  static display::Group* zoomGroupFor(display::Group* v, double w, double h) {
+    std::vector<display::Object*> moving;
+    for (std::size_t i = 0; i < v->numChildren(); ++i) {
+      display::Object* c = v->child(i);
+      display::Bounds b = c->contentBounds();
+      bool coversScreen = b.xMin <= 0.5 && b.yMin <= 0.5 && b.xMax >= w - 0.5 && b.yMax >= h - 0.5;
+      if (!coversScreen) moving.push_back(c);
+    }
+    display::Group* zoom = display::newGroup(v);
+    if (!moving.empty()) zoom->moveBelow(moving.front());
+    for (display::Object* c : moving) zoom->insert(c);
+    return zoom;
+  }
+
+  // Puts the zoomed children back where their group stands, and drops the group.
+  static void unzoom(display::Group* zoom) {
+    display::Group* v = zoom->parent();
+    if (!v) return;
+    while (zoom->numChildren() > 0) {
+      display::Object* c = zoom->child(0);
+      v->insert(c);
+      c->moveBelow(zoom);
+    }
+    zoom->removeSelf();
   }
 
   void doHideOverlay(Effect effect, double time) {
