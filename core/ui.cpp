@@ -1,5 +1,6 @@
 #include "core/ui.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -128,6 +129,23 @@ void makeButton(display::Object* object, ButtonOptions o) {
     }
     return true;
   });
+}
+
+namespace {
+
+double luminance(const display::Color& c) {
+  auto lin = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+
+}  // namespace
+
+double contrastRatio(const display::Color& front, const display::Color& back) {
+  const double a = std::clamp(front.a, 0.0, 1.0);
+  display::Color laid{front.r * a + back.r * (1 - a), front.g * a + back.g * (1 - a),
+                      front.b * a + back.b * (1 - a), 1};
+  double l1 = luminance(laid), l2 = luminance(back);
+  return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
 }
 
 display::Emitter* burst(display::Group* parent, double x, double y, const std::string& file) {

@@ -29,6 +29,10 @@ void vibrateOnce();
 // The one analytics event with its item name.
 void logItem(const std::string& itemName);
 
+// The contrast of two colours as the accessibility guidelines measure it (1 to 21); `front`
+// is laid over `back` by its opacity first.
+double contrastRatio(const display::Color& front, const display::Color& back);
+
 // Text in the game's font.
 display::Text* text(display::Group* parent, const std::string& s, double x, double y, double size,
                     const Color& colour, display::Align align = display::Align::Center);

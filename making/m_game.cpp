@@ -25,6 +25,7 @@ namespace {
 
 const char* kWords = "CODE COMPLETE!";
 constexpr int kLetterTicks = 14;
+constexpr double kKeyContrast = 3.0;
 
 std::string symbolArt(int n) {
   return "art/symbol" + std::to_string(n) + ".png";
@@ -142,6 +143,15 @@ class CodingScreen : public BackKeyScene {
                                                    kw - 6, kh - 6, 8);
       key->fill = ui::colour(c);
       key->id = "key" + std::to_string(i);
+      // Some button colours are the desk's own shade (or see-through over it): such a key gets
+      // an edge that stands out from what it stands on, as controls must (3:1).
+      if (ui::contrastRatio(key->fill, room_.keyGround) < kKeyContrast) {
+        const display::Color white{1, 1, 1, 1}, black{0, 0, 0, 1};
+        key->stroke = ui::contrastRatio(white, room_.keyGround) >= ui::contrastRatio(black, room_.keyGround)
+                          ? white
+                          : black;
+        key->strokeWidth = 2;
+      }
       if (display::Image* s = display::newImage(view(), symbolArt(symbolOfKey(i)))) {
         s->x = key->x;
         s->y = key->y;
