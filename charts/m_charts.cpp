@@ -90,7 +90,7 @@ void ChartsScene::buildList(double top, double bottom) {
 
   double y = 0;
   display::Rect* head = display::newRect(content, w / 2, y + kHeadingHeight / 2, w, kHeadingHeight);
-  head->fill = ui::colour(p.gray1);
+  head->fill = ui::bandColour(p.gray1);
   head->id = "heading_row";
   ui::text(content, "AppShop Charts", w / 2, head->y, 16, p.textyellow)->id = "heading";
   y += kHeadingHeight + gap;
@@ -99,7 +99,7 @@ void ChartsScene::buildList(double top, double bottom) {
     const TopApp& entry = topapps[rank];
     bool firstShade = rank % 2 == 1;
     display::Rect* row = display::newRect(content, w / 2, y + kRowHeight / 2, w, kRowHeight);
-    row->fill = ui::colour(firstShade ? p.halfgray1 : p.halfgray2);
+    row->fill = ui::bandColour(firstShade ? p.halfgray1 : p.halfgray2);
     std::string n = std::to_string(rank);
     row->id = "row" + n;
     const Color& ink = rank <= 3 ? p.textcyan : firstShade ? p.textlightyellow : p.textwhite;

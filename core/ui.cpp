@@ -148,6 +148,22 @@ double contrastRatio(const display::Color& front, const display::Color& back) {
   return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
 }
 
+display::Color bandColour(const Color& shade) {
+  // Green is the darkest of the light inks: what it reads on, the others read on too.
+  const display::Color ink = colour(palette().textgreen);
+  // A see-through shade is judged over the brightest ground it may lie on.
+  const display::Color white{1, 1, 1, 1};
+  auto laid = [&white](const display::Color& c) {
+    return display::Color{c.r * c.a + white.r * (1 - c.a), c.g * c.a + white.g * (1 - c.a),
+                          c.b * c.a + white.b * (1 - c.a), 1};
+  };
+  display::Color c = colour(shade);
+  const display::Color base = c;
+  for (double k = 1.0; k > 0 && contrastRatio(ink, laid(c)) < 4.5; k -= 0.02)
+    c = {base.r * k, base.g * k, base.b * k, base.a};
+  return c;
+}
+
 display::Emitter* burst(display::Group* parent, double x, double y, const std::string& file) {
   return display::newEmitter(parent, file, x, y);
 }

@@ -33,6 +33,10 @@ void logItem(const std::string& itemName);
 // is laid over `back` by its opacity first.
 double contrastRatio(const display::Color& front, const display::Color& back);
 
+// A shade as a band, bar, panel or button that carries words shows it: darkened, its hue kept,
+// until every light ink the game writes there (green, cyan, yellow, white) reaches 4.5:1.
+display::Color bandColour(const Color& shade);
+
 // Text in the game's font.
 display::Text* text(display::Group* parent, const std::string& s, double x, double y, double size,
                     const Color& colour, display::Align align = display::Align::Center);

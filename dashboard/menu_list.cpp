@@ -112,14 +112,14 @@ void MenuScene::buildStatsPanel(display::Group* content, double& y) {
   y += kStarStrip;
 
   display::Rect* titleBg = display::newRect(g, w / 2, y + kTitleStrip / 2, w, kTitleStrip);
-  titleBg->fill = ui::colour(p.gray3);
+  titleBg->fill = ui::bandColour(p.gray3);
   display::Text* title = ui::text(g, "", w / 2, y + kTitleStrip / 2, 11, p.textwhite);
   title->id = "stats_title";
   stats_.title = title;
   y += kTitleStrip;
 
   display::Rect* chartBg = display::newRect(g, w / 2, y + kChartHeight / 2, w, kChartHeight);
-  chartBg->fill = ui::colour(p.gray5);
+  chartBg->fill = ui::bandColour(p.gray5);
   stats_.chartBase = y + kChartHeight - 6;
   double slot = w / 7;
   for (int k = 1; k <= 7; ++k) {
@@ -187,7 +187,7 @@ void MenuScene::buildRow(display::Group* content, int i, double y) {
   row.group = g;
 
   display::Rect* bg = display::newRect(g, w / 2, cy, w, kRowHeight);
-  bg->fill = ui::colour(i % 2 ? p.gray2 : p.gray3);
+  bg->fill = ui::bandColour(i % 2 ? p.gray2 : p.gray3);
 
   if (display::Image* icon = newAppIcon(g, app.appicon, 60)) {
     icon->x = 38;

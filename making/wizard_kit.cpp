@@ -30,7 +30,7 @@ void buildFrame(display::Group* parent, int step) {
 
   double barH = 32 + goffsetY, cy = goffsetY + 16;
   display::Rect* bar = display::newRect(parent, w / 2, barH / 2, w, barH);
-  bar->fill = ui::colour(p.gray1);
+  bar->fill = ui::bandColour(p.gray1);
   if (display::Image* coin = display::newImage(parent, "art/icon_coin.png")) {
     coin->x = 14;
     coin->y = cy;

@@ -106,14 +106,14 @@ void ShopScene::buildRow(display::Group* content, display::ScrollList* list, con
 
   if (row.itemtype == kItemHeading) {
     display::Rect* band = display::newRect(content, w / 2, cy, w, h);
-    band->fill = ui::colour(p.gray1);
+    band->fill = ui::bandColour(p.gray1);
     band->id = id;
     ui::text(content, row.title1, w / 2, cy, 15, p.textyellow)->id = id + "_title1";
     return;
   }
 
   display::Rect* bg = display::newRect(content, w / 2, cy, w, h);
-  bg->fill = ui::colour(p.halfgray1);
+  bg->fill = ui::bandColour(p.halfgray1);
   bg->id = id;
   if (!row.icon.empty()) {
     if (display::Image* icon = display::newImageRect(content, row.icon, 40, 40)) {

@@ -41,11 +41,11 @@ void LevelUpOverlay::create(const scene::Params& params) {
 
   double pw = 300, ph = 380, top = h / 2 - ph / 2, mid = h / 2 + 10;
   display::Rect* panel = display::newRoundedRect(view(), w / 2, h / 2, pw, ph, 8);
-  panel->fill = ui::colour(p.gray2);
+  panel->fill = ui::bandColour(p.gray2);
   ui::text(view(), "LEVEL UP!", w / 2, top + 32, 30, p.textyellow)->id = "level_up";
   ui::text(view(), kCheers[rnd::between(1, 5) - 1], w / 2, top + 64, 15, p.textwhite)->id = "cheer";
   display::Rect* band = display::newRect(view(), w / 2, mid, w, 170);
-  band->fill = ui::colour(p.gray5);
+  band->fill = ui::bandColour(p.gray1);  // the dark band: its white and yellow words must read
   titleX_ = w / 2;
   hintX_ = w / 2;
   if (!pages_.empty()) {

@@ -56,7 +56,9 @@ TEST_F(Charts, OnlineRowsWithRankColoursAndShades) {
     const Color& ink = rank <= 3 ? p.textcyan : rank % 2 == 1 ? p.textlightyellow : p.textwhite;
     EXPECT_TRUE(same(title->fill, ink)) << r;
     auto* band = dynamic_cast<display::Rect*>(driver::find(r));
-    EXPECT_TRUE(same(band->fill, rank % 2 == 1 ? p.halfgray1 : p.halfgray2)) << r;
+    // The shades alternate, each darkened as far as its names need to read.
+    display::Color shade = ui::bandColour(rank % 2 == 1 ? p.halfgray1 : p.halfgray2);
+    EXPECT_TRUE(band->fill.r == shade.r && band->fill.g == shade.g && band->fill.b == shade.b) << r;
   }
   EXPECT_FALSE(visible("row6"));
 }

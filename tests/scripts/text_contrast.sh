@@ -1,0 +1,150 @@
+#!/bin/bash
+# Words on bands, bars, panels and buttons must read: in the window build (SDL's dummy video
+# driver), every such text of the screens below measures at least 4.5:1 against what it is drawn
+# on, in each of the six colour themes. Measured from the screenshots, not from the code's
+# colours (tests/support/screen_contrast.py).
+set -euo pipefail
+game="$1"
+here=$(cd "$(dirname "$0")/../support" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
+probe=$("$game" --drive --demo taps </dev/null 2>&1 || true)
+if grep -q "has no window" <<<"$probe"; then
+  echo "text contrast: skipped (this build has no window)"
+  exit 0
+fi
+
+python3 - "$game" "$work" "$here" <<'PY'
+import json, os, shutil, subprocess, sys
+
+game, work, support = sys.argv[1], sys.argv[2], sys.argv[3]
+sys.path.insert(0, support)
+from screen_contrast import read_png, text_contrast
+
+env = dict(os.environ)
+low = []
+
+
+class Game:
+    def __init__(self, docs, *args):
+        self.p = subprocess.Popen([game, "--drive", "--documents", docs, "--seed", "5", "--offline",
+                                   "--now", "2024-05-01T10:00:00", *args],
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, env=env)
+        self.shots = 0
+        self.docs = docs
+
+    def cmd(self, line, ok=True):
+        self.p.stdin.write(line + "\n")
+        self.p.stdin.flush()
+        answer = json.loads(self.p.stdout.readline())
+        if ok and not answer.get("ok"):
+            raise SystemExit(f"{line} -> {answer}")
+        return answer
+
+    def overlays(self):
+        return self.cmd("scene")["overlays"]
+
+    def check(self, where, ids):
+        """Every named text that is on the screen now must reach 4.5:1; names ending in * take
+        every id that begins so."""
+        self.shots += 1
+        shot = os.path.join(self.docs, f"shot{self.shots}.png")
+        self.cmd("shot " + shot)
+        picture = read_png(shot)
+        seen = 0
+        for o in self.cmd("objects")["objects"]:
+            if o["kind"] != "text" or not o.get("text", "").strip():
+                continue
+            if not any(o["id"] == i or (i.endswith("*") and o["id"].startswith(i[:-1])) for i in ids):
+                continue
+            seen += 1
+            c, ink, ground = text_contrast(picture, o["bounds"], 2)
+            if c < 4.5:
+                low.append(f"{where}: {o['id']} \"{o['text']}\" {c:.2f}:1 ({ink} on {ground})")
+        if seen == 0:
+            raise SystemExit(f"{where}: none of {ids} is on the screen")
+
+    def quit(self):
+        self.cmd("quit")
+        self.p.wait(timeout=10)
+
+
+# A new studio: the funds screen's bar and bands (a new game is always in theme 1).
+docs = os.path.join(work, "new")
+os.makedirs(docs)
+g = Game(docs)
+for line in ["wait 6000", "tap play", "wait 1000", "type Tess", "enter", "wait 1500"]:
+    g.cmd(line)
+g.check("funds", ["money", "option*"])
+g.cmd("tap option1")
+g.cmd("wait 4500")
+g.quit()
+
+# The same studio grown: two apps (one on sale, one in progress), sales in the week, all ten
+# stars, every palette owned, an hour away. Then each theme in turn.
+plain = json.loads(subprocess.run([game, "--decode-save", os.path.join(docs, "settings.json")],
+                                  capture_output=True, text=True, check=True).stdout)
+plain.update({"player.level": 30, "player.nextxp": 310, "player.money": 90000, "player.networth": 90000,
+              "player.tutorial": 6, "player.numapps": 2, "player.lastlogin": "2024-05-01T09:00:00Z"})
+for n in range(2, 10):
+    plain[f"player.tutorial{n}"] = 1
+for n in range(1, 8):
+    plain[f"player.daysales[{n}]"] = 100 * n
+for n in range(1, 11):
+    plain[f"player.starsunlocked[{n}]"] = 1
+for n in range(1, 7):
+    plain[f"player.themes[{n}]"] = 1
+for i, (title, progress) in enumerate([("Tide Clock", 6), ("Rocket Run", 2)], start=1):
+    k = f"player.apps[{i}]."
+    plain.update({k + "title": title, k + "appicon": "", k + "category": 1, k + "bugs": 1, k + "progress": progress,
+                  k + "complexity": 6, k + "rating": 8, k + "numratings": 2, k + "sales": 1234, k + "price": 3,
+                  k + "conversionrate": 60, k + "lastconversionrate": 60, k + "toprank": 2, k + "lifectr": 1,
+                  k + "lifespan": 8, k + "downloads": 300})
+
+for theme in range(1, 7):
+    docs = os.path.join(work, f"theme{theme}")
+    os.makedirs(docs)
+    plain["player.theme"] = theme
+    plain["player.showovrelund"] = 0
+    with open(os.path.join(docs, "plain.json"), "w") as f:
+        json.dump(plain, f)
+    save = subprocess.run([game, "--encode-save", os.path.join(docs, "plain.json")], capture_output=True,
+                          check=True).stdout
+    with open(os.path.join(docs, "settings.json"), "wb") as f:
+        f.write(save)
+    g = Game(docs)
+    t = f"theme {theme}"
+    for line in ["wait 6000", "tap play", "wait 2200"]:
+        g.cmd(line)
+    # Entering: the congratulation and the offline notice, one after the other.
+    assert g.overlays() == ["ov_ovrelund"], g.overlays()
+    g.check(t + ", congratulation", ["congrats", "line1", "line2", "hint"])
+    g.cmd("wait 1000")
+    g.cmd("tap ok")
+    g.cmd("wait 1300")
+    assert g.overlays() == ["ov_earnoffline"], g.overlays()
+    g.check(t + ", offline notice", ["line1", "line2", "total", "top_heading", "app1_revenue"])
+    g.cmd("tap ok")
+    g.cmd("wait 400")
+    g.check(t + ", dashboard", ["money", "level", "xp", "energy", "stats_title", "bar*_amount", "app1_title",
+                                "app1_category", "app1_sales", "app1_rank", "app2_title", "app2_category",
+                                "app2_progress"])
+    g.cmd("tap tab_shop")
+    g.cmd("wait 400")
+    g.check(t + ", shop", ["item*"])
+    g.cmd("tap tab_apps")
+    g.cmd("wait 400")
+    g.cmd("tap app2_continue")
+    g.cmd("wait 1000")
+    g.cmd("key back")
+    g.cmd("wait 500")
+    assert g.overlays() == ["ov_pausegame"], g.overlays()
+    g.check(t + ", pause", ["line1", "line2"])
+    g.quit()
+
+if low:
+    print("texts that do not reach 4.5:1:\n  " + "\n  ".join(low), file=sys.stderr)
+    raise SystemExit(1)
+print("text contrast: ok")
+PY
