@@ -27,9 +27,9 @@ low = []
 
 
 class Game:
-    def __init__(self, docs, *args):
-        self.p = subprocess.Popen([game, "--drive", "--documents", docs, "--seed", "5", "--offline",
-                                   "--now", "2024-05-01T10:00:00", *args],
+    def __init__(self, docs, network="--offline"):
+        self.p = subprocess.Popen([game, "--drive", "--documents", docs, "--seed", "5", network,
+                                   "--now", "2024-05-01T10:00:00"],
                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, env=env)
         self.shots = 0
         self.docs = docs
@@ -45,15 +45,20 @@ class Game:
     def overlays(self):
         return self.cmd("scene")["overlays"]
 
-    def check(self, where, ids):
+    def check(self, where, ids, within=None):
         """Every named text that is on the screen now must reach 4.5:1; names ending in * take
-        every id that begins so."""
+        every id that begins so. With `within`, only texts whose centre lies on that object."""
         self.shots += 1
         shot = os.path.join(self.docs, f"shot{self.shots}.png")
         self.cmd("shot " + shot)
         picture = read_png(shot)
         seen = 0
-        for o in self.cmd("objects")["objects"]:
+        objects = self.cmd("objects")["objects"]
+        area = next((o["bounds"] for o in objects if o["id"] == within), None) if within else None
+        for o in objects:
+            b = o["bounds"]
+            if area and not (area[0] <= (b[0] + b[2]) / 2 <= area[2] and area[1] <= (b[1] + b[3]) / 2 <= area[3]):
+                continue
             if o["kind"] != "text" or not o.get("text", "").strip():
                 continue
             if not any(o["id"] == i or (i.endswith("*") and o["id"].startswith(i[:-1])) for i in ids):
@@ -85,7 +90,7 @@ g.quit()
 # stars, every palette owned, an hour away. Then each theme in turn.
 plain = json.loads(subprocess.run([game, "--decode-save", os.path.join(docs, "settings.json")],
                                   capture_output=True, text=True, check=True).stdout)
-plain.update({"player.level": 30, "player.nextxp": 310, "player.money": 90000, "player.networth": 90000,
+plain.update({"player.level": 30, "player.nextxp": 310, "player.startxp": 309, "player.money": 90000, "player.networth": 90000,
               "player.tutorial": 6, "player.numapps": 2, "player.lastlogin": "2024-05-01T09:00:00Z"})
 for n in range(2, 10):
     plain[f"player.tutorial{n}"] = 1
@@ -113,7 +118,7 @@ for theme in range(1, 7):
                           check=True).stdout
     with open(os.path.join(docs, "settings.json"), "wb") as f:
         f.write(save)
-    g = Game(docs)
+    g = Game(docs, "--online")  # the charts list the studio's own apps from the board stand-in
     t = f"theme {theme}"
     for line in ["wait 6000", "tap play", "wait 2200"]:
         g.cmd(line)
@@ -133,6 +138,23 @@ for theme in range(1, 7):
     g.cmd("tap tab_shop")
     g.cmd("wait 400")
     g.check(t + ", shop", ["item*"])
+    # A purchase whose experience finishes the level: the question, then the level-up.
+    g.cmd("tap item2_buy")
+    g.cmd("wait 400")
+    assert g.overlays() == ["ov_confirmbuy"], g.overlays()
+    g.check(t + ", purchase", ["line1", "line2", "caption", "caption2", "price", "energy"], within="band")
+    g.cmd("tap okay")
+    g.cmd("wait 2500")
+    assert g.overlays() == ["ov_levelup"], g.overlays()
+    g.check(t + ", level-up", ["level_up", "cheer", "unlocked", "page_title", "hint"])
+    for _ in range(5):
+        if not g.overlays():
+            break
+        g.cmd("tap ok")
+        g.cmd("wait 700")
+    g.cmd("tap tab_charts")
+    g.cmd("wait 400")
+    g.check(t + ", charts", ["heading", "row*"])
     g.cmd("tap tab_apps")
     g.cmd("wait 400")
     g.cmd("tap app2_continue")
