@@ -10,9 +10,14 @@ void Settings::load() {
   values_.clear();
   loaded_ = true;
   inSync_ = true;
+  files::removeStaleTemporaries();
   std::string file, error;
   if (!files::readDocument(kFileName, file, error)) {
     debuglog::print("Couldn't load settings: " + error);
+    // A save that is there but cannot be read (too large, no permission) would be replaced by
+    // the first set of the new game: it goes aside whole, unread, as an undecodable one does.
+    std::string ignored;
+    if (files::documentExists(kFileName)) files::moveDocument(kFileName, kUnreadableCopy, ignored);
     return;
   }
   auto key = saveKeyFromConfig();

@@ -17,12 +17,14 @@
 class Settings {
  public:
   static constexpr const char* kFileName = "settings.json";
-  // An undecodable save is copied here before the game starts anew and overwrites it, so a
-  // damaged or foreign save can still be recovered by hand (ovrelund --decode-save).
+  // An undecodable save is copied here before the game starts anew and overwrites it, and one
+  // that cannot be read at all (over the size limit, say) is moved here, so a damaged, foreign
+  // or oversized save can still be recovered by hand (ovrelund --decode-save).
   static constexpr const char* kUnreadableCopy = "settings-unreadable.json";
 
   // Reads the file into the store, replacing what it held. A missing file logs
   // "Couldn't load settings: " and the reason; a file that does not decode gives an empty store.
+  // Temporary files left by a write that a crash cut short are removed first.
   void load();
   // The value under `key`; nothing when absent or before load.
   Value get(const std::string& key) const;

@@ -23,9 +23,11 @@ class MemoryFiles : public files::FileSystem {
     out = it->second;
     return true;
   }
-  bool writeAndSync(const std::string& path, const std::string& data, std::string&) override {
-    touched.insert(path);
-    files[path] = data;
+  bool writeTemporary(const std::string& target, const std::string& data, std::string& temp,
+                      std::string&) override {
+    temp = target + ".tmp-" + std::to_string(100000 + ++temporaries_ % 900000);
+    touched.insert(temp);
+    files[temp] = data;
     return true;
   }
   bool rename(const std::string& from, const std::string& to, std::string& error) override {
@@ -49,12 +51,28 @@ class MemoryFiles : public files::FileSystem {
     }
     return true;
   }
+  void removeStaleTemporaries(const std::string& folder) override {
+    for (auto it = files.begin(); it != files.end();) {
+      const std::string& path = it->first;
+      bool inFolder = path.size() > folder.size() + 1 && path.compare(0, folder.size(), folder) == 0 &&
+                      path[folder.size()] == '/' && path.find('/', folder.size() + 1) == std::string::npos;
+      if (inFolder && files::isTemporaryName(path.substr(folder.size() + 1))) {
+        touched.insert(path);
+        it = files.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
   bool exists(const std::string& path) override { return files.count(path) != 0; }
 
   void clear() {
     files.clear();
     touched.clear();
   }
+
+ private:
+  unsigned temporaries_ = 0;
 };
 
 }  // namespace fuzzing

@@ -74,7 +74,8 @@ inline std::string runSaveLoader(Sandbox& box, const uint8_t* data, std::size_t 
   const std::string save = files::documentPath(Settings::kFileName);
   const std::string copy = files::documentPath(Settings::kUnreadableCopy);
   for (const auto& path : box.memory.touched) {
-    if (path != save && path != save + ".tmp" && path != copy && path != copy + ".tmp") {
+    const bool temporary = path.rfind(save + ".tmp-", 0) == 0 || path.rfind(copy + ".tmp-", 0) == 0;
+    if (path != save && path != copy && !temporary) {
       fault << "touched " << path << "; ";
     }
   }

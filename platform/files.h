@@ -5,7 +5,8 @@
 //   anything else gives "" and every call below refuses "". Nothing the game does with a name
 //   read from a save can leave the documents folder.
 // - replaceDocument() leaves either the old or the new content on disk, whole, whatever fails
-//   and whenever the process dies.
+//   and whenever the process dies. Its temporary file is always a new one of its own: a planted
+//   file or link of any name is never written to or through.
 // - The steps it takes go through FileSystem, which tests replace to make any of them fail.
 #include <map>
 #include <string>
@@ -19,13 +20,23 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
   virtual bool readAll(const std::string& path, std::string& out, std::string& error);
-  // Create or truncate `path`, write `data`, flush it and fdatasync it, close it.
-  virtual bool writeAndSync(const std::string& path, const std::string& data, std::string& error);
+  // Create a new file beside `target`, named after it with ".tmp-" and six letters of its own,
+  // exclusively (a file or link already there is never reused or followed), mode 0600; write
+  // `data`, fdatasync it, close it. `temp` gets its path as soon as it exists.
+  virtual bool writeTemporary(const std::string& target, const std::string& data, std::string& temp,
+                              std::string& error);
   virtual bool rename(const std::string& from, const std::string& to, std::string& error);
   virtual bool syncFolder(const std::string& folder, std::string& error);
   virtual bool remove(const std::string& path, std::string& error);
+  // Removes the temporary files a process that died mid-write left in `folder`: plain files of
+  // the name writeTemporary gives, nothing else, never through a link.
+  virtual void removeStaleTemporaries(const std::string& folder);
   virtual bool exists(const std::string& path);
 };
+
+// A temporary file's name: its target's name, ".tmp-" and six letters or digits; nothing else in
+// the folder is ever taken for one.
+bool isTemporaryName(const std::string& name);
 
 FileSystem& fileSystem();
 void setFileSystem(FileSystem* fs);  // nullptr: the real one
@@ -44,6 +55,10 @@ bool replaceDocument(const std::string& name, const std::string& data, std::stri
 // The same procedure for a file anywhere (the developer tools write saves outside the folder).
 bool replaceFile(const std::string& path, const std::string& data, std::string& error);
 bool removeDocument(const std::string& name, std::string& error);
+// Renames one document over another (the old one goes), folder synced.
+bool moveDocument(const std::string& from, const std::string& to, std::string& error);
+// What writes cut short by a crash left in the documents folder; the save store clears it at load.
+void removeStaleTemporaries();
 bool documentExists(const std::string& name);
 
 // Read-only files shipped with the game (assets/), relative to the resource folder.

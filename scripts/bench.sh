@@ -18,6 +18,9 @@ after=$(sed -n 3p <<<"$answers" | grep -o '"rss_kb":[0-9]*' | cut -d: -f2)
 wall=$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')
 echo "wall=$wall before=$before after=$after" | tee "$work/engine.txt"
 
+echo "== the game against a hostile board (endless answers)"
+"$here/bench-hostile-board.sh" "$build" | tee "$work/hostile.txt" || echo "  (the hostile board benchmark failed)"
+
 for b in "$build"/bin/bench_*; do
   [ -x "$b" ] || continue
   name=$(basename "$b")

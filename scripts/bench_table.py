@@ -38,6 +38,14 @@ if engine.exists():
     add("engine: resident memory over that hour", f"{f['after']} KB", f"{f['before']} KB at the start",
         int(f["after"]) / max(1, int(f["before"])), "flat (~1x)")
 
+hostile = work / "hostile.txt"
+if hostile.exists():
+    for m in re.finditer(r"hostile board (\w+): rss_kb=(\d+) baseline_kb=(\d+) sent_max=(\d+)", hostile.read_text()):
+        mode, rss, base, sent = m.group(1), int(m.group(2)), int(m.group(3)), int(m.group(4))
+        add(f"game: memory after start-up, board sends endless {mode}", f"{rss / 1024:.1f} MB",
+            f"100 MB target ({base / 1024:.1f} MB with no board; board got {sent / 1e6:.1f} MB out)", rss / 102400,
+            "< 1x")
+
 core = gbench(work / "bench_core.json")
 if "BM_SettingsSet400Keys" in core and "BM_BareWriteFloor" in core:
     s, fl = core["BM_SettingsSet400Keys"][0], core["BM_BareWriteFloor"][0]

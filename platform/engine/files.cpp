@@ -2,6 +2,7 @@
 // the store is written in.
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 namespace files {
 namespace {
@@ -41,12 +43,36 @@ std::string joinPath(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
+constexpr const char* kTemporaryMark = ".tmp-";
+constexpr std::size_t kUniqueLetters = 6;
+
+bool writeAll(int fd, const std::string& data) {
+  const char* p = data.data();
+  std::size_t left = data.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool FileSystem::readAll(const std::string& path, std::string& out, std::string& error) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     error = systemReason("cannot open", path);
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > static_cast<off_t>(kMaxReadBytes)) {
+    error = "file too large: " + path;
+    ::close(fd);
     return false;
   }
   std::string data;
@@ -72,32 +98,29 @@ bool FileSystem::readAll(const std::string& path, std::string& out, std::string&
   return true;
 }
 
-bool FileSystem::writeAndSync(const std::string& path, const std::string& data, std::string& error) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+bool FileSystem::writeTemporary(const std::string& target, const std::string& data, std::string& temp,
+                                std::string& error) {
+  // A new file of a name nobody could have guessed, created exclusively: a file or a link that
+  // is already there is never written to or through. mkostemp creates it with mode 0600.
+  std::string name = target + kTemporaryMark + std::string(kUniqueLetters, 'X');
+  int fd = ::mkostemp(name.data(), O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) {
-    error = systemReason("cannot create", path);
+    error = systemReason("cannot create", name);
     return false;
   }
-  const char* p = data.data();
-  std::size_t left = data.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = systemReason("cannot write", path);
-      ::close(fd);
-      return false;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
+  temp = name;
+  if (!writeAll(fd, data)) {
+    error = systemReason("cannot write", temp);
+    ::close(fd);
+    return false;
   }
   if (::fdatasync(fd) != 0) {
-    error = systemReason("cannot sync", path);
+    error = systemReason("cannot sync", temp);
     ::close(fd);
     return false;
   }
   if (::close(fd) != 0) {
-    error = systemReason("cannot close", path);
+    error = systemReason("cannot close", temp);
     return false;
   }
   return true;
@@ -131,9 +154,43 @@ bool FileSystem::remove(const std::string& path, std::string& error) {
   return true;
 }
 
+void FileSystem::removeStaleTemporaries(const std::string& folder) {
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  DIR* listing = ::fdopendir(dir);
+  if (!listing) {
+    ::close(dir);
+    return;
+  }
+  std::vector<std::string> stale;
+  while (dirent* entry = ::readdir(listing)) {
+    std::string name = entry->d_name;
+    struct stat st {};
+    // Only plain files: a link of that name is left alone, and never followed.
+    if (isTemporaryName(name) && ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(st.st_mode)) {
+      stale.push_back(name);
+    }
+  }
+  for (const auto& name : stale) ::unlinkat(dir, name.c_str(), 0);
+  ::closedir(listing);
+}
+
 bool FileSystem::exists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
+}
+
+bool isTemporaryName(const std::string& name) {
+  auto mark = name.rfind(kTemporaryMark);
+  if (mark == std::string::npos || mark == 0) return false;
+  std::size_t start = mark + std::strlen(kTemporaryMark);
+  if (name.size() != start + kUniqueLetters) return false;
+  for (std::size_t i = start; i < name.size(); ++i) {
+    char c = name[i];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
 }
 
 FileSystem& fileSystem() {
@@ -182,10 +239,10 @@ bool replaceFile(const std::string& path, const std::string& data, std::string& 
   FileSystem& fs = fileSystem();
   // The temporary file sits beside the target, so the rename never crosses a file system and
   // either the old or the new content is what a later reader finds.
-  const std::string temp = path + ".tmp";
-  if (!fs.writeAndSync(temp, data, error)) {
+  std::string temp;
+  if (!fs.writeTemporary(path, data, temp, error)) {
     std::string ignored;
-    fs.remove(temp, ignored);
+    if (!temp.empty()) fs.remove(temp, ignored);
     return false;
   }
   if (!fs.rename(temp, path, error)) {
@@ -212,6 +269,20 @@ bool removeDocument(const std::string& name, std::string& error) {
     return false;
   }
   return fileSystem().remove(path, error);
+}
+
+bool moveDocument(const std::string& from, const std::string& to, std::string& error) {
+  std::string source = documentPath(from), target = documentPath(to);
+  if (source.empty() || target.empty()) {
+    error = "not a plain file name: " + (source.empty() ? from : to);
+    return false;
+  }
+  FileSystem& fs = fileSystem();
+  return fs.rename(source, target, error) && fs.syncFolder(documents, error);
+}
+
+void removeStaleTemporaries() {
+  if (!documents.empty()) fileSystem().removeStaleTemporaries(documents);
 }
 
 bool documentExists(const std::string& name) {

@@ -151,15 +151,16 @@ class FailingFileSystem : public files::FileSystem {
  public:
   enum Step { none, failWrite, failRename, failSyncFolder } failing = none;
   int writes = 0;
-  bool writeAndSync(const std::string& path, const std::string& data, std::string& error) override {
+  bool writeTemporary(const std::string& target, const std::string& data, std::string& temp,
+                      std::string& error) override {
     ++writes;
     if (failing == failWrite) {
       // A failed write may leave part of the data behind; the real file must not see it.
-      files::FileSystem::writeAndSync(path, data.substr(0, data.size() / 2), error);
+      files::FileSystem::writeTemporary(target, data.substr(0, data.size() / 2), temp, error);
       error = "disk full";
       return false;
     }
-    return files::FileSystem::writeAndSync(path, data, error);
+    return files::FileSystem::writeTemporary(target, data, temp, error);
   }
   bool rename(const std::string& from, const std::string& to, std::string& error) override {
     if (failing == failRename) {
@@ -203,7 +204,9 @@ TEST_F(SettingsTest, AFailingStepKeepsTheOldFileAndTheNextSetWritesEverything) {
     if (c.oldFileStays) {
       EXPECT_EQ(saveBytes(), old);
     }
-    EXPECT_FALSE(std::filesystem::exists(savePath() + ".tmp"));
+    for (const auto& f : std::filesystem::directory_iterator(folder)) {
+      EXPECT_FALSE(files::isTemporaryName(f.path().filename().string())) << f.path();
+    }
     auto log = debuglog::take();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back().rfind("Couldn't save settings: ", 0), 0u);

@@ -1,13 +1,11 @@
-// The real client: against a real ovrelund-board over HTTPS with a test authority, and against
-// a hostile server whose answers must all come out as no data.
+// The real client against a real ovrelund-board over HTTPS with a test authority, and the
+// addresses and codes it refuses to use. Hostile boards: hostile_board_test.cpp.
 #include <gtest/gtest.h>
 
-#include <atomic>
-
 #include "leaderboard/board_fixture.h"
+#include "leaderboard/client_calls.h"
 #include "platform/leaderboard.h"
 #include "platform/services/leaderboard_http.h"
-#include "platform/services/leaderboard_httplib.h"
 #include "platform/tasks.h"
 
 namespace {
@@ -17,34 +15,6 @@ using namespace boardtest;
 
 constexpr const char* kPublic = "read-code-7f3a";
 constexpr const char* kPrivate = "write-code-91c2";
-
-// Runs one call to its callback, the way the frame loop would.
-template <class Call>
-Result settle(Call call) {
-  Result out;
-  int calls = 0;
-  call([&](const Result& r) {
-    ++calls;
-    out = r;
-  });
-  EXPECT_EQ(calls, 0) << "a callback ran inside the call";
-  for (int i = 0; i < 1000 && calls == 0; ++i) {
-    tasks::drainBackground();
-    tasks::runPending();
-  }
-  EXPECT_EQ(calls, 1);
-  return out;
-}
-
-Result fetch() {
-  return settle([](auto cb) { leaderboard::fetch(cb); });
-}
-Result add(const std::string& name, long long score) {
-  return settle([&](auto cb) { leaderboard::add(name, score, cb); });
-}
-Result remove(const std::string& name) {
-  return settle([&](auto cb) { leaderboard::remove(name, cb); });
-}
 
 class RealBoard : public ::testing::Test {
  protected:
@@ -89,20 +59,20 @@ class RealBoard : public ::testing::Test {
 
 TEST_F(RealBoard, AddsFetchesAndRemovesOverVerifiedHttps) {
   const std::string mine = "My+AppQVQV8c0ffee1234567XXXXBig+Co";
-  EXPECT_TRUE(add(mine, 42).ok);
-  EXPECT_TRUE(add("Other+AppQVQV9XXXXSomeone", 42).ok);
-  EXPECT_TRUE(add("Best+AppQVQVaXXXXSomeone", 90).ok);
-  Result r = fetch();
+  EXPECT_TRUE(addEntry(mine, 42).ok);
+  EXPECT_TRUE(addEntry("Other+AppQVQV9XXXXSomeone", 42).ok);
+  EXPECT_TRUE(addEntry("Best+AppQVQVaXXXXSomeone", 90).ok);
+  Result r = fetchListing();
   ASSERT_TRUE(r.ok) << r.reason;
   ASSERT_EQ(r.entries.size(), 3u);
   EXPECT_EQ(r.entries[0].name, "Best+AppQVQVaXXXXSomeone");
   EXPECT_EQ(r.entries[1].name, mine);  // exactly as added, and first to reach 42
   EXPECT_EQ(r.entries[1].score, 42);
 
-  EXPECT_TRUE(remove(mine).ok);
-  EXPECT_TRUE(remove("Other+AppQVQV9XXXXSomeone").ok);
-  EXPECT_TRUE(remove("Best+AppQVQVaXXXXSomeone").ok);
-  r = fetch();
+  EXPECT_TRUE(removeEntry(mine).ok);
+  EXPECT_TRUE(removeEntry("Other+AppQVQV9XXXXSomeone").ok);
+  EXPECT_TRUE(removeEntry("Best+AppQVQVaXXXXSomeone").ok);
+  r = fetchListing();
   EXPECT_TRUE(r.ok);
   EXPECT_TRUE(r.entries.empty());
 }
@@ -111,7 +81,7 @@ TEST_F(RealBoard, FailuresAreReportedWithoutTheCodes) {
   auto wrong = config();
   wrong.privateCode = "not-the-code";
   leaderboard::configure(wrong);
-  Result r = add("Someone", 5);
+  Result r = addEntry("Someone", 5);
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.reason.find("401"), std::string::npos) << r.reason;
   EXPECT_EQ(r.reason.find("not-the-code"), std::string::npos);
@@ -119,14 +89,14 @@ TEST_F(RealBoard, FailuresAreReportedWithoutTheCodes) {
   wrong = config();
   wrong.privateCode = kPublic;  // the read code cannot write
   leaderboard::configure(wrong);
-  r = add("Someone", 5);
+  r = addEntry("Someone", 5);
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.reason.find("403"), std::string::npos) << r.reason;
 
   auto untrusted = config();
   untrusted.caFile = "";  // the test authority is not among the system's
   leaderboard::configure(untrusted);
-  r = fetch();
+  r = fetchListing();
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.reason, "secure connection refused");
   EXPECT_TRUE(r.entries.empty());
@@ -134,7 +104,7 @@ TEST_F(RealBoard, FailuresAreReportedWithoutTheCodes) {
   auto nobody = config();
   nobody.address = "https://127.0.0.1:" + std::to_string(freePort());
   leaderboard::configure(nobody);
-  r = fetch();
+  r = fetchListing();
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.reason, "no connection");
 }
@@ -162,89 +132,21 @@ TEST(ClientAddress, RefusesAddressesItWillNotUse) {
   }
 }
 
-// A server on loopback that answers every listing with whatever the test asks for.
-class HostileServer {
- public:
-  HostileServer() {
-    server_.Get("/v1/entries", [this](const httplib::Request&, httplib::Response& res) { answer_(res); });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    for (int i = 0; i < 500 && !server_.is_running(); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+TEST(ClientAddress, RefusesCodesThatWouldBreakTheRequest) {
+  leaderboard::HttpClient client;
+  for (const std::string& code :
+       std::vector<std::string>{"read\r\nX-Other: 1", std::string("nul\0inside", 11), "tab\there"}) {
+    leaderboard::Config c;
+    c.address = "https://board.example";
+    c.publicCode = code;
+    client.configure(c);
+    Result r;
+    client.fetch([&](const Result& x) { r = x; });
+    tasks::drainBackground();
+    tasks::runPending();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.reason, "bad board code");
   }
-  ~HostileServer() {
-    server_.stop();
-    thread_.join();
-  }
-  void answer(std::function<void(httplib::Response&)> a) { answer_ = std::move(a); }
-  int port() const { return port_; }
-
- private:
-  httplib::Server server_;
-  std::function<void(httplib::Response&)> answer_;
-  int port_ = 0;
-  std::thread thread_;
-};
-
-TEST(HostileAnswers, GiveNoData) {
-  HostileServer hostile;
-  leaderboard::reset();
-  leaderboard::Config c;
-  c.address = "http://127.0.0.1:" + std::to_string(hostile.port());
-  c.secure = false;
-  c.publicCode = kPublic;
-  leaderboard::configure(c);
-
-  const std::string good = R"({"entries":[{"name":"A","score":1}]})";
-  struct Case {
-    std::string what;
-    std::function<void(httplib::Response&)> answer;
-  };
-  const std::vector<Case> cases = {
-      {"huge",
-       [](httplib::Response& res) { res.set_content(std::string(3 << 20, ' ') + "{}", "application/json"); }},
-      {"huge without a length",
-       [](httplib::Response& res) {
-         res.set_chunked_content_provider(
-             "application/json", [](std::size_t offset, httplib::DataSink& sink) {
-               std::string block(64 << 10, ' ');
-               if (offset > (4u << 20) || !sink.write(block.data(), block.size())) sink.done();
-               return true;
-             });
-       }},
-      {"compressed",
-       [&](httplib::Response& res) {
-         res.set_content(good, "application/json");
-         res.set_header("Content-Encoding", "gzip");
-       }},
-      {"malformed",
-       [](httplib::Response& res) { res.set_content(R"({"entries":[{"name":)", "application/json"); }},
-      {"wrong types",
-       [](httplib::Response& res) {
-         res.set_content(R"({"entries":[{"name":1,"score":"x"}]})", "application/json");
-       }},
-      {"markup name",
-       [](httplib::Response& res) {
-         res.set_content(R"({"entries":[{"name":"<img src=x>","score":1}]})", "application/json");
-       }},
-      {"server error",
-       [&](httplib::Response& res) {
-         res.status = 500;
-         res.set_content(good, "application/json");
-       }},
-  };
-  for (const auto& k : cases) {
-    hostile.answer(k.answer);
-    Result r = fetch();
-    EXPECT_FALSE(r.ok) << k.what;
-    EXPECT_TRUE(r.entries.empty()) << k.what;
-  }
-  // The same server with a sound answer is read, so the refusals above were about the answers.
-  hostile.answer([&](httplib::Response& res) { res.set_content(good, "application/json"); });
-  Result r = fetch();
-  EXPECT_TRUE(r.ok) << r.reason;
-  EXPECT_EQ(r.entries.size(), 1u);
-  leaderboard::reset();
 }
 
 }  // namespace
