@@ -179,17 +179,15 @@ void ShopScene::buyTapped(const OfferedRow& row) {
   player.itemID = row.real_id;
   timers::cancel(track_);
   track_ = every(100, [this] { trackPurchase(); });
-  ui::captureBackdrop(view());
-  scene::showOverlay("ov_confirmbuy", {.effect = scene::Effect::ZoomFade,
-                                       .time = 200,
-                                       .params = scene::Params()
-                                                     .set("title1", row.title1)
-                                                     .set("title2", row.title2)
-                                                     .set("caption", row.caption)
-                                                     .set("caption2", row.caption2)
-                                                     .set("price", static_cast<double>(row.price))
-                                                     .set("energy", row.energy)
-                                                     .set("itemtype", row.itemtype)});
+  scene::showOverlay("ov_confirmbuy",
+                     ui::overlayOpening(view(), scene::Params()
+                                                    .set("title1", row.title1)
+                                                    .set("title2", row.title2)
+                                                    .set("caption", row.caption)
+                                                    .set("caption2", row.caption2)
+                                                    .set("price", static_cast<double>(row.price))
+                                                    .set("energy", row.energy)
+                                                    .set("itemtype", row.itemtype)));
 }
 
 void ShopScene::purchaseItem() {

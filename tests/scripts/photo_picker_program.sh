@@ -58,7 +58,14 @@ def read_png(path):
 write_png(os.path.join(album, "wide.png"), 300, 100,
           lambda x, y: (220, 0, 0) if x < 100 else (0, 200, 0) if x < 200 else (0, 0, 220))
 
+def has_window():
+    probe = subprocess.run([game, "--drive", "--demo", "taps"], input="", capture_output=True, text=True,
+                           env=dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy"))
+    return "has no window" not in probe.stdout + probe.stderr
+
 def run(mode):
+    if mode == "--drive" and not has_window():
+        return None
     docs = os.path.join(work, mode)
     os.makedirs(docs)
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", SDL_RENDER_DRIVER="software")
@@ -83,9 +90,6 @@ def run(mode):
             cmd("tap veil")
             cmd("wait 700")
 
-    if mode == "--drive" and not cmd("window", ok=False).get("ok"):
-        p.kill()
-        return None
     assert cmd("album " + album)["album"] is True
     cmd("storage ask")
     for line in ["wait 8000", "tap play", "wait 1000", "type Tess", "enter", "wait 1000", "tap option1",
