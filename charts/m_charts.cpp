@@ -8,6 +8,7 @@
 #include "core/state.h"
 #include "core/ui.h"
 #include "frontend/keyhandler.h"
+#include "frontend/tutorial.h"
 #include "platform/display.h"
 
 namespace {
@@ -66,15 +67,7 @@ void ChartsScene::create(const scene::Params&) {
        .onLevel = toTitle});
   buildList(bars_.headerHeight, h - bars_.tabHeight);
 
-  if (player.tutorial2 == 0) {
-    player.tutorial2 = 1;
-    settings.set("player.tutorial2", 1);
-    after(500, [] {
-      scene::showOverlay(
-          "ov_tutorial",
-          {.effect = scene::Effect::ZoomFade, .time = 200, .params = scene::Params().set("whichpart", 7)});
-    });
-  }
+  if (player.tutorial2 == 0) after(500, [] { showOneTimeBalloon(7, player.tutorial2, "player.tutorial2"); });
 
   timers::cancel(timerMenu);
   timerMenu = every(1000, [this] { tick(); });

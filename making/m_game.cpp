@@ -13,6 +13,7 @@
 #include "core/state.h"
 #include "core/ui.h"
 #include "frontend/keyhandler.h"
+#include "frontend/tutorial.h"
 #include "making/coding_room.h"
 #include "making/coding_rules.h"
 #include "platform/ads.h"
@@ -64,13 +65,9 @@ class CodingScreen : public BackKeyScene {
     if (music == 1) ui::playMusic("mus_game");
 
     if (player.tutorial4 == 0) {
-      player.tutorial4 = 1;
-      settings.set("player.tutorial4", 1);
-      after(500, [] { showTutorial(9); });
+      after(500, [] { showOneTimeBalloon(9, player.tutorial4, "player.tutorial4"); });
     } else if (update_ && bugs_ > 0 && player.tutorial8 == 0) {
-      player.tutorial8 = 1;
-      settings.set("player.tutorial8", 1);
-      after(500, [] { showTutorial(25); });
+      after(500, [] { showOneTimeBalloon(25, player.tutorial8, "player.tutorial8"); });
     }
   }
 

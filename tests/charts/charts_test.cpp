@@ -83,10 +83,11 @@ TEST_F(Charts, MoneyRefreshAndFirstVisitBalloon) {
   player.tutorial2 = 0;
   player.money = 1200;
   enter();
-  EXPECT_EQ(saved("player.tutorial2"), 1);
+  EXPECT_NE(saved("player.tutorial2"), 1);  // spent once the balloon is up, not before
   EXPECT_EQ(overlayName(), "");
   cmd("wait 450");
   EXPECT_EQ(overlayName(), "ov_tutorial");
+  EXPECT_EQ(saved("player.tutorial2"), 1);
   cmd("calls");
   player.money = 12345;
   player.energy = 99;

@@ -243,4 +243,34 @@ TEST_F(OverlayTurns, CelebrationEffectsPlayUnderTheOverlaysTexts) {
               checked.count("ov_levelup") && checked.count("ov_earnoffline"));
 }
 
+// The charts' and the shop's first-visit balloons: a visit too short to see one does not spend
+// its flag; the next visit shows it.
+TEST_F(OverlayTurns, AOneTimeBalloonLeftBeforeItOpensComesOnTheNextVisit) {
+  struct Case {
+    const char* tab;
+    const char* flag;
+    const char* art;
+  } cases[] = {{"tab_charts", "player.tutorial2", "art/tutorial_balloon7.png"},
+               {"tab_shop", "player.tutorial3", "art/tutorial_balloon8.png"}};
+  enterDashboard();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tab);
+    cmd(std::string("tap ") + c.tab);
+    cmd("wait 300");
+    cmd("tap tab_apps");
+    cmd("wait 800");
+    EXPECT_EQ(overlayName(), "");
+    EXPECT_FALSE(flagSpent(c.flag));
+    cmd(std::string("tap ") + c.tab);
+    cmd("wait 1500");
+    EXPECT_EQ(overlayName(), "ov_tutorial");
+    EXPECT_EQ(text("balloon"), c.art);
+    EXPECT_TRUE(flagSpent(c.flag));
+    cmd("tap veil");
+    cmd("wait 300");
+    cmd("tap tab_apps");
+    cmd("wait 300");
+  }
+}
+
 }  // namespace
