@@ -253,7 +253,7 @@ void MenuScene::showDay1() {
 
 void MenuScene::showLevelUp(int fromLevel) {
   ovID = 4;
-  openLevelUp(view(), 1, fromLevel);
+  openLevelUp(view(), 1, fromLevel, [] { ovID = 4; });
 }
 
 void MenuScene::showAppLaunch() {

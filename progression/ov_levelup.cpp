@@ -178,7 +178,7 @@ void registerLevelUpOverlay() {
   scene::registerScene("ov_levelup", [] { return std::make_unique<LevelUpOverlay>(); });
 }
 
-void openLevelUp(display::Group* screen, int source, int fromLevel) {
+void openLevelUp(display::Group* screen, int source, int fromLevel, std::function<void()> onOpen) {
   Unlocks u;
   for (int level = std::min(fromLevel + 1, player.level); level <= player.level; ++level) {
     Unlocks one = unlockItems(level);
@@ -194,5 +194,5 @@ void openLevelUp(display::Group* screen, int source, int fromLevel) {
                                                           .set("newitems", u.newitems)
                                                           .set("newprices", u.newprices)
                                                           .set("source", source),
-                                                      {}, 300));
+                                                      std::move(onOpen), 300));
 }

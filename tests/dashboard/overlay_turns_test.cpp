@@ -273,4 +273,28 @@ TEST_F(OverlayTurns, AOneTimeBalloonLeftBeforeItOpensComesOnTheNextVisit) {
   }
 }
 
+// The level-up that waited behind the offline notice still tells the back key it is open.
+TEST_F(OverlayTurns, ALevelUpThatWaitedIsKnownToTheBackKeyWhenItOpens) {
+  App& a = finishedApp();
+  a.conversionrate = a.lastconversionrate = 100;
+  saveApps();
+  player.timegone = 3600;
+  player.startxp = 15;  // the completion's 12 finish level 1
+  enterDashboard();
+  cmd("wait 800");
+  closeCompletion();
+  cmd("wait 600");
+  EXPECT_EQ(overlayName(), "ov_earnoffline");
+  cmd("wait 2000");  // the count-up ends under the notice; the level-up falls due
+  cmd("tap ok");
+  cmd("wait 700");
+  ASSERT_EQ(overlayName(), "ov_levelup");
+  EXPECT_EQ(get("ovID"), 4);
+  EXPECT_TRUE(visible("backdrop"));
+  EXPECT_TRUE(cmd("key back")["handled"].get<bool>());
+  cmd("wait 300");
+  EXPECT_EQ(sceneName(), "m_menu");  // the key closed the level-up, it did not leave
+  EXPECT_EQ(overlayName(), "");
+}
+
 }  // namespace
