@@ -70,6 +70,34 @@ class Game:
         if seen == 0:
             raise SystemExit(f"{where}: none of {ids} is on the screen")
 
+    def objects(self):
+        return {o["id"]: o for o in self.cmd("objects")["objects"] if o["id"]}
+
+    def key_with(self, objects, file):
+        return next(k for k in (f"key{n}" for n in range(1, 9)) if objects.get(k + "_symbol", {}).get("file") == file)
+
+    def solve_stint(self):
+        """Solves the puzzles on show without a wrong key until the stint is done, and goes
+        back to the dashboard."""
+        self.cmd("wait 800")
+        for _ in range(40):
+            o = self.objects()
+            if "sym1" in o:
+                for f in [o[f"sym{i}"]["file"] for i in range(1, 9) if f"sym{i}" in o]:
+                    self.cmd("tap " + self.key_with(o, f))
+            elif "cell1" in o:
+                files = [o[f"cell{i}"]["file"] for i in range(1, 65) if f"cell{i}" in o]
+                self.cmd("tap " + self.key_with(o, next(f for f in files if files.count(f) == 1)))
+            else:
+                break
+            self.cmd("wait 600")
+        self.cmd("wait 2000")
+        if "ad_close" in self.objects():
+            self.cmd("tap ad_close")
+            self.cmd("wait 200")
+        self.cmd("tap monitor")
+        self.cmd("wait 500")
+
     def quit(self):
         self.cmd("quit")
         self.p.wait(timeout=10)
@@ -100,7 +128,7 @@ for n in range(1, 11):
     plain[f"player.starsunlocked[{n}]"] = 1
 for n in range(1, 7):
     plain[f"player.themes[{n}]"] = 1
-for i, (title, progress) in enumerate([("Tide Clock", 6), ("Rocket Run", 2)], start=1):
+for i, (title, progress) in enumerate([("Tide Clock", 6), ("Rocket Run", 5)], start=1):
     k = f"player.apps[{i}]."
     plain.update({k + "title": title, k + "appicon": "", k + "category": 1, k + "bugs": 1, k + "progress": progress,
                   k + "complexity": 6, k + "rating": 8, k + "numratings": 2, k + "sales": 1234, k + "price": 3,
@@ -174,6 +202,21 @@ for theme in range(1, 7):
     g.cmd("wait 500")
     assert g.overlays() == ["ov_pausegame"], g.overlays()
     g.check(t + ", pause", ["line1", "line2"])
+    g.cmd("tap okay")
+    g.cmd("wait 400")
+    # The stint that finishes app 2, then its completion and launch.
+    g.solve_stint()
+    g.cmd("wait 800")
+    assert g.overlays() == ["ov_appcomplete"], g.overlays()
+    g.check(t + ", completion", ["heading", "subline"])
+    g.cmd("tap launch")
+    for _ in range(20):
+        g.cmd("wait 300")
+        if g.overlays() == ["ov_applaunch"]:
+            break
+    assert g.overlays() == ["ov_applaunch"], g.overlays()
+    g.cmd("wait 400")
+    g.check(t + ", launch", ["heading", "report", "review*_line*", "review*_stars"])
     g.quit()
 
 if low:
