@@ -5,8 +5,10 @@ ASAN_BUILD ?= build-asan
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 20
 GAME_ARGS ?=
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8080
 
-.PHONY: all deps configure build run run-with-board test test-fast asan-build test-asan test-fuzz bench board format clean
+.PHONY: all deps configure build run run-with-board test test-fast asan-build test-asan test-fuzz bench board web serve-web format clean
 
 all: build
 
@@ -58,8 +60,19 @@ board: build
 run-with-board: build
 	@set -a; . $(BUILD)/board/codes.env; set +a; $(BUILD)/bin/ovrelund --board http://127.0.0.1:$${BOARD_PORT:-8765} $(GAME_ARGS)
 
+# The game as a static site for phones' browsers (build-web/site/), compiled with Emscripten.
+# Its optimiser needs Debian's node modules.
+web: deps
+	@if [ ! -f $(WEB_BUILD)/CMakeCache.txt ]; then \
+	  NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS); fi
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j$(JOBS)
+
+# Serves the site on loopback (WEB_PORT, 8080 unless set) and prints its address.
+serve-web: web
+	@scripts/serve-web.sh $(WEB_BUILD)/site $(WEB_PORT)
+
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)

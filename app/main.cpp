@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/demo_scene.h"
@@ -13,15 +14,16 @@
 #include "core/startup.h"
 #include "core/state_lookup.h"
 #include "platform/clock.h"
+#include "platform/drive/clock_commands.h"
+#include "platform/drive/driver.h"
 #include "platform/engine/backend.h"
 #include "platform/engine/runtime.h"
 #include "platform/files.h"
-#include "platform/headless/clock_commands.h"
-#include "platform/headless/driver.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/headless/scratch_folder.h"
 #include "platform/log.h"
 #include "platform/scene.h"
+#include "platform/shared/scratch_folder.h"
+#include "platform/shared/virtual_clock.h"
 #include "platform/system.h"
 #include "platform/tasks.h"
 
@@ -43,24 +45,19 @@ void startContent(const LaunchOptions& o) {
 }
 
 // The driver on the virtual clock: commands from standard input until `quit` or the end.
-int runHeadless(const LaunchOptions& o) {
-  long long launch = gameclock::now();
-  if (!o.now.empty() && !headless::parseLocalTime(o.now, launch)) {
-    std::cerr << "--now takes YYYY-MM-DDTHH:MM:SS\n";
-    return 2;
-  }
+int runHeadless(const LaunchOptions& o, long long launch) {
   static headless::Backend backend;
-  static headless::VirtualClock clock(launch);
+  static gameclock::VirtualClock clock(launch);
   engine::setBackend(&backend);
   gameclock::setSource(&clock);
   engine::configureDisplay(o.screenW, o.screenH);
   if (files::documentsFolder().empty()) {
-    if (headless::useScratchDocuments().empty()) {
+    if (files::useScratchDocuments().empty()) {
       std::cerr << "cannot make a documents folder\n";
       return 1;
     }
   }
-  headless::driveClockWith(clock);
+  driver::driveClockWith(clock);
   startContent(o);
   std::string line;
   while (std::getline(std::cin, line)) {
@@ -68,11 +65,11 @@ int runHeadless(const LaunchOptions& o) {
     if (line.empty() || line[0] == '#') continue;
     std::cout << driver::execute(line) << std::endl;
     if (driver::quitRequested()) {
-      headless::removeScratchDocuments();
+      files::removeScratchDocuments();
       std::_Exit(0);  // as the platform would: no exit event
     }
   }
-  headless::removeScratchDocuments();
+  files::removeScratchDocuments();
   return 0;
 }
 
@@ -95,9 +92,24 @@ int main(int argc, char** argv) {
   // Both drivers (headless and --drive) read the game's state the same way.
   driver::setStateReader(lookupState);
   driver::setSavedReader([](const std::string& key) { return std::optional<Value>(settings.get(key)); });
-  if (o.headless) return runHeadless(o);
+  // The driven runs start their virtual clock at --now, or at the real time.
+  std::optional<long long> launch;
+  if (!o.now.empty()) {
+    long long t = 0;
+    if (!driver::parseLocalTime(o.now, t)) {
+      std::cerr << "--now takes YYYY-MM-DDTHH:MM:SS\n";
+      return 2;
+    }
+    launch = t;
+  }
+  if (o.headless) return runHeadless(o, launch.value_or(gameclock::now()));
 #ifdef OVRELUND_HAVE_SDL
-  return runWindow(o, [&o] { startContent(o); });
+  sdlwin::WindowOptions window;
+  window.drive = o.drive;
+  window.screenW = o.screenW;
+  window.screenH = o.screenH;
+  if (o.drive) window.launchLocalTime = launch;
+  return sdlwin::runWindow(window, [&o] { startContent(o); });
 #else
   std::cerr << "ovrelund: this build has no window; run it with --headless\n";
   return 2;

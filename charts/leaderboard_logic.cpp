@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
+#include "core/save_keys.h"
 #include "core/settings.h"
 #include "platform/log.h"
 
@@ -86,13 +88,16 @@ void getScoreHandler(const leaderboard::Result& result) {
   for (std::size_t slot = 1; slot <= count; ++slot) own.push_back(entryName(player.apps[slot].title));
 
   int rank = 0;
+  std::vector<std::pair<std::string, Value>> ranks;
   for (const auto& entry : result.entries) {
     ++rank;
     topapps.push_back(splitEntryName(entry.name));
     for (std::size_t slot = 1; slot <= count; ++slot) {
       if (own[slot - 1] != entry.name) continue;
       player.apps[slot].toprank = rank;
-      settings.set("player.apps[" + std::to_string(slot) + "].toprank", rank);
+      ranks.emplace_back(appKey(static_cast<long long>(slot), "toprank"), rank);
     }
   }
+  // Every rank the listing gave in one rewrite.
+  if (!ranks.empty()) settings.setMany(ranks);
 }

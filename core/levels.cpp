@@ -1,11 +1,11 @@
 #include "core/levels.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "core/settings.h"
 #include "core/state.h"
+#include "platform/numbers.h"
 
 int64_t findXP(int64_t level) {
   return 20 + (level - 1) * 10;
@@ -79,9 +79,7 @@ std::string numberText(double value) {
     std::snprintf(buffer, sizeof buffer, "%.0f", value);
     return buffer;
   }
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-  if (ec != std::errc()) return "";
-  return std::string(buffer, end);
+  return numbers::shortestFixed(value);
 }
 
 bool isDigit(char c) {

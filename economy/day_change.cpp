@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/catalogue.h"
+#include "core/save_keys.h"
 #include "core/state.h"
 #include "economy/rounding.h"
 #include "economy/save_batch.h"
@@ -15,9 +16,6 @@ namespace {
 
 std::string daySlotKey(int slot) {
   return "player.daysales[" + std::to_string(slot) + "]";
-}
-std::string appKey(int slot, const char* field) {
-  return "player.apps[" + std::to_string(slot) + "]." + field;
 }
 
 int64_t& daySlot(int slot) {

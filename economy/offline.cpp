@@ -4,6 +4,7 @@
 #include <climits>
 #include <string>
 
+#include "core/save_keys.h"
 #include "core/state.h"
 #include "core/time_stamp.h"
 #include "economy/day_change.h"
@@ -13,10 +14,6 @@
 #include "platform/random.h"
 
 namespace {
-
-std::string appKey(int slot, const char* field) {
-  return "player.apps[" + std::to_string(slot) + "]." + field;
-}
 
 // How many chances to sell the absence gives one app: one in every timedelimiter seconds, at
 // random; a short absence draws from its own length.

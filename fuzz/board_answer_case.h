@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "charts/leaderboard_logic.h"
+#include "core/save_keys.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "fuzz/sandbox.h"
@@ -85,7 +86,7 @@ inline void checkRanks(const std::vector<leaderboard::Entry>& entries, std::ostr
       fault << "app " << slot << " ranked " << player.apps[static_cast<std::size_t>(slot)].toprank
             << " instead of " << rank << "; ";
     }
-    Value saved = settings.get("player.apps[" + std::to_string(slot) + "].toprank");
+    Value saved = settings.get(appKey(slot, "toprank"));
     if (rank != before[slot] && saved != Value(rank)) fault << "app " << slot << "'s rank is not saved; ";
   }
 }

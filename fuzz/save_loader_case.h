@@ -50,7 +50,9 @@ inline std::string runSaveLoader(Sandbox& box, const uint8_t* data, std::size_t 
 
   std::ostringstream fault;
   if (!settings.loaded() || !settings.inSync()) fault << "the store is not on disk after the start-up; ";
-  if (player.uid.size() != 17 || player.uid.compare(0, 4, "QVQV") != 0) {
+  // Any id is kept that the board takes in the longest entry name the game can make with it.
+  const std::string longest(static_cast<std::size_t>(constants.apptitlelimit), 'A');
+  if (player.uid.empty() || !leaderboard::rules::validName(longest + player.uid + "XXXX" + longest)) {
     fault << "player id \"" << player.uid << "\"; ";
   }
   if (player.numapps < 0 || player.numapps > kMaxAppSlots ||

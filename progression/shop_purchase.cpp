@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/catalogue.h"
+#include "core/save_keys.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/ui.h"
@@ -61,9 +62,8 @@ void runCampaign(Saves& saves) {
     App& a = player.apps[static_cast<std::size_t>(i)];
     if (!a.complete()) continue;
     a.conversionrate += rnd::between(1, 10);
-    std::string k = "player.apps[" + std::to_string(i) + "].";
-    saves.push_back({k + "lastconversionrate", a.lastconversionrate});
-    saves.push_back({k + "conversionrate", a.conversionrate});
+    saves.push_back({appKey(i, "lastconversionrate"), a.lastconversionrate});
+    saves.push_back({appKey(i, "conversionrate"), a.conversionrate});
   }
 }
 

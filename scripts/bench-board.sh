@@ -2,11 +2,14 @@
 # Load figures for the leaderboard service, on loopback only:
 #   scripts/bench-board.sh BUILD_DIR
 # - listings per second and p99 latency for a 100-entry board at 50 connections, beside nginx
-#   serving the same bytes as a static file (target: at least half of nginx's rate);
+#   serving the same bytes as a static file (target: at least nginx's rate);
 # - adds per second on SQLite and on Redis;
-# - 30 s of listings at 200 connections with no failed request.
-# Needs wrk, nginx and redis-server (scripts/packages/board.txt; `make deps`). About 100 s.
-# BENCH_SECONDS changes the length of the shorter runs (10).
+# - listings at 10 connections while 1,000 slow connections stay open (target: p99 < 50 ms);
+# - the service's peak memory through a 50 MB flood of header lines (target: < 100 MB);
+# - a full board (10,000 entries) with one add in ten at 300 connections (target: no failed
+#   request, p99 < 50 ms).
+# Needs wrk and nginx (scripts/packages-bench/), redis-server and python3. About 2 minutes.
+# BENCH_SECONDS changes the length of the runs (10).
 set -euo pipefail
 build=${1:?usage: scripts/bench-board.sh BUILD_DIR}
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -57,11 +60,14 @@ else
   load_cores=4
 fi
 
-start_board() {  # PORT DB
-  "${on_servers[@]}" "$bin" --listen "127.0.0.1:$1" --db "$2" --rate 0 >/dev/null 2>"$work/board-$1.log" &
-  pids+=($!)
+start_board() {  # PORT DB; leaves the board's process id in board_pid
+  "${on_servers[@]}" "$bin" --listen "127.0.0.1:$1" --db "$2" --rate 0 --threads "$server_cores" \
+    >/dev/null 2>"$work/board-$1.log" &
+  board_pid=$!
+  pids+=($board_pid)
   wait_port "$1"
 }
+kb_of() { awk -v k="$2:" '$1 == k { print $2 }' "/proc/$1/status"; }
 
 # wrk's summary, reduced to: requests/s, p99 in ms, failed requests.
 run_wrk() {  # CONNECTIONS SECONDS SCRIPT URL
@@ -112,10 +118,10 @@ start_board "$add_port" "sqlite:$work/adds.db"
 
 echo "Listing of $entries entries, $(wc -c < "$work/www/entries.json") bytes; runs of ${secs}s unless noted;" \
   "load on ${load_cores} cores, servers on ${server_cores}." >&2
-# Board and nginx take turns, twice; each keeps its better round, which evens out other work
-# on the machine.
+# Board and nginx take turns, three times; each keeps its best round, which evens out other
+# work on the machine.
 board_rps=0 nginx_rps=0 board_fail=0 nginx_fail=0
-for round in 1 2; do
+for round in 1 2 3; do
   read -r rps p99 fail < <(BOARD_CODE=$OVRELUND_BOARD_PUBLIC_CODE run_wrk 50 "$secs" "$here/bench/board/read.lua" "$board")
   board_fail=$((board_fail + fail))
   if [ "$rps" -gt "$board_rps" ]; then board_rps=$rps board_p99=$p99; fi
@@ -125,28 +131,71 @@ for round in 1 2; do
 done
 read -r sqlite_add_rps sqlite_add_p99 sqlite_add_fail < <(BOARD_CODE=$OVRELUND_BOARD_PRIVATE_CODE run_wrk 50 "$secs" "$here/bench/board/add.lua" "http://127.0.0.1:$add_port/v1/entries")
 read -r redis_add_rps redis_add_p99 redis_add_fail < <(BOARD_CODE=$OVRELUND_BOARD_PRIVATE_CODE run_wrk 50 "$secs" "$here/bench/board/add.lua" "http://127.0.0.1:$redis_board_port/v1/entries")
-read -r soak_rps soak_p99 soak_fail < <(BOARD_CODE=$OVRELUND_BOARD_PUBLIC_CODE run_wrk 200 30 "$here/bench/board/read.lua" "$board")
+
+# 1,000 slow connections, each a request head that never ends, while a normal client lists.
+slow_port=$(free_port)
+start_board "$slow_port" "sqlite:$work/board.db"
+python3 "$here/bench/board/slow_clients.py" "$slow_port" 1000 $((secs + 6)) > "$work/slow.txt" &
+slow_pid=$!
+pids+=($slow_pid)
+sleep 3
+read -r slow_rps slow_p99 slow_fail < <(BOARD_CODE=$OVRELUND_BOARD_PUBLIC_CODE run_wrk 10 "$secs" "$here/bench/board/read.lua" "http://127.0.0.1:$slow_port/v1/entries")
+wait "$slow_pid" || true
+read -r slow_open slow_cut < <(cat "$work/slow.txt" 2>/dev/null || echo 0 0)
+
+# 50 MB of header lines, 50 connections at a time, at a board of its own.
+flood_port=$(free_port)
+start_board "$flood_port" "sqlite:$work/flood.db"
+flood_pid=$board_pid
+flood_before=$(kb_of "$flood_pid" VmRSS)
+flood_taken=$(python3 "$here/bench/board/header_flood.py" "$flood_port" 50 50)
+flood_peak=$(kb_of "$flood_pid" VmHWM)
+flood_alive=$(curl -s -o /dev/null -w '%{http_code}' -H "X-Board-Code: $OVRELUND_BOARD_PUBLIC_CODE" "http://127.0.0.1:$flood_port/v1/entries" || true)
+
+# A full board: 10,000 entries, one add in ten, 300 connections.
+full_port=$(free_port)
+start_board "$full_port" "sqlite:$work/full.db"
+kill "$board_pid"
+wait "$board_pid" 2>/dev/null || true
+python3 - "$work/full.db" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.executemany("INSERT INTO entries(name, score, reached) VALUES(?, ?, ?)",
+               ((f"Full{i}QVQV1XXXXLoad", (i * 7919) % 1000000, i) for i in range(1, 10001)))
+db.commit()
+PY
+start_board "$full_port" "sqlite:$work/full.db"
+full_bytes=$(curl -sf -H "X-Board-Code: $OVRELUND_BOARD_PUBLIC_CODE" "http://127.0.0.1:$full_port/v1/entries" | wc -c)
+full_gzip=$(curl -sf -H "X-Board-Code: $OVRELUND_BOARD_PUBLIC_CODE" -H 'Accept-Encoding: gzip' "http://127.0.0.1:$full_port/v1/entries" | wc -c)
+read -r full_rps full_p99 full_fail < <(BOARD_READ_CODE=$OVRELUND_BOARD_PUBLIC_CODE BOARD_WRITE_CODE=$OVRELUND_BOARD_PRIVATE_CODE BOARD_GZIP=1 run_wrk 300 "$secs" "$here/bench/board/mixed.lua" "http://127.0.0.1:$full_port/v1/entries")
+read -r plain_rps plain_p99 plain_fail < <(BOARD_READ_CODE=$OVRELUND_BOARD_PUBLIC_CODE BOARD_WRITE_CODE=$OVRELUND_BOARD_PRIVATE_CODE BOARD_GZIP=0 run_wrk 300 "$secs" "$here/bench/board/mixed.lua" "http://127.0.0.1:$full_port/v1/entries")
 
 ratio=$(awk -v a="$board_rps" -v b="$nginx_rps" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
-printf '\n%-34s %12s %10s %8s\n' "run" "requests/s" "p99 ms" "failed"
-printf '%-34s %12s %10s %8s\n' "list, board (SQLite), 50 conn" "$board_rps" "$board_p99" "$board_fail"
-printf '%-34s %12s %10s %8s\n' "list, nginx static file, 50 conn" "$nginx_rps" "$nginx_p99" "$nginx_fail"
-printf '%-34s %12s %10s %8s\n' "add, SQLite, 50 conn" "$sqlite_add_rps" "$sqlite_add_p99" "$sqlite_add_fail"
-printf '%-34s %12s %10s %8s\n' "add, Redis, 50 conn" "$redis_add_rps" "$redis_add_p99" "$redis_add_fail"
-printf '%-34s %12s %10s %8s\n' "list, board, 200 conn, 30 s" "$soak_rps" "$soak_p99" "$soak_fail"
+printf '\n%-44s %12s %10s %8s\n' "run" "requests/s" "p99 ms" "failed"
+printf '%-44s %12s %10s %8s\n' "list, board (SQLite), 50 conn" "$board_rps" "$board_p99" "$board_fail"
+printf '%-44s %12s %10s %8s\n' "list, nginx static file, 50 conn" "$nginx_rps" "$nginx_p99" "$nginx_fail"
+printf '%-44s %12s %10s %8s\n' "add, SQLite, 50 conn" "$sqlite_add_rps" "$sqlite_add_p99" "$sqlite_add_fail"
+printf '%-44s %12s %10s %8s\n' "add, Redis, 50 conn" "$redis_add_rps" "$redis_add_p99" "$redis_add_fail"
+printf '%-44s %12s %10s %8s\n' "list, 10 conn, beside 1000 slow conn" "$slow_rps" "$slow_p99" "$slow_fail"
+printf '%-44s %12s %10s %8s\n' "full board, 10% adds, gzip, 300 conn" "$full_rps" "$full_p99" "$full_fail"
+printf '%-44s %12s %10s %8s\n' "full board, 10% adds, plain, 300 conn" "$plain_rps" "$plain_p99" "$plain_fail"
 echo
+echo "slow connections open at once (fewest): $slow_open of 1000; cut at their deadline and opened again: $slow_cut"
+echo "header flood: ${flood_taken} MB sent; board memory ${flood_before} KB before, peak ${flood_peak} KB; listing afterwards: $flood_alive"
+echo "full board listing: $full_bytes bytes, $full_gzip bytes gzipped"
 verdict=0
-if awk -v r="$ratio" 'BEGIN { exit !(r >= 0.5) }'; then
-  echo "board/nginx listing rate: $ratio (target >= 0.5): met"
-else
-  echo "board/nginx listing rate: $ratio (target >= 0.5): NOT met"
-  verdict=1
-fi
-total_fail=$((board_fail + nginx_fail + sqlite_add_fail + redis_add_fail + soak_fail))
-if [ "$soak_fail" -eq 0 ] && [ "$total_fail" -eq 0 ]; then
+check() {  # TEXT OK
+  if [ "$2" = 1 ]; then echo "$1: met"; else echo "$1: NOT met"; verdict=1; fi
+}
+check "board/nginx listing rate: $ratio (target >= 1.0)" "$(awk -v r="$ratio" 'BEGIN { print (r >= 1.0) }')"
+check "p99 beside 1000 slow connections: $slow_p99 ms (target < 50)" "$(awk -v p="$slow_p99" -v f="$slow_fail" -v o="$slow_open" 'BEGIN { print (p < 50 && f == 0 && o >= 990) }')"
+check "peak memory through the header flood: $((flood_peak / 1024)) MB (target < 100)" "$(awk -v k="$flood_peak" -v a="$flood_alive" 'BEGIN { print (k < 100 * 1024 && a == 200) }')"
+check "full board at 300 connections: p99 $full_p99 ms, $full_fail failed (target < 50 ms, none)" "$(awk -v p="$full_p99" -v f="$full_fail" 'BEGIN { print (p < 50 && f == 0) }')"
+total_fail=$((board_fail + nginx_fail + sqlite_add_fail + redis_add_fail + slow_fail + full_fail + plain_fail))
+if [ "$total_fail" -eq 0 ]; then
   echo "failed requests: none"
 else
-  echo "failed requests: $total_fail (the 200-connection run: $soak_fail)"
+  echo "failed requests: $total_fail"
   verdict=1
 fi
 exit $verdict

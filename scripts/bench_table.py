@@ -67,14 +67,24 @@ if board.exists():
     b, n = rate("list, board (SQLite), 50 conn"), rate("list, nginx static file, 50 conn")
     if b and n:
         add("board: listings/s, 100 entries, 50 conn", f"{b[0]}/s p99 {b[1]} ms", f"nginx {n[0]}/s", b[0] / max(1, n[0]),
-            ">= 0.5x")
+            ">= 1x")
     for label in ("add, SQLite, 50 conn", "add, Redis, 50 conn"):
         r = rate(label)
         if r:
             add(f"board: {label}", f"{r[0]}/s p99 {r[1]} ms", "", None, "figure")
-    soak = rate("list, board, 200 conn, 30 s")
-    if soak:
-        add("board: 30 s at 200 conn", f"{soak[2]} failed", "0 failed", None, "0 failed")
+    slow = rate("list, 10 conn, beside 1000 slow conn")
+    if slow:
+        add("board: listing p99 beside 1000 slow conn", f"{slow[1]} ms, {slow[2]} failed", "50 ms target", slow[1] / 50,
+            "< 1x")
+    m = re.search(r"peak (\d+) KB", text)
+    if m:
+        add("board: peak memory through a 50 MB header flood", f"{int(m.group(1)) // 1024} MB", "100 MB target",
+            int(m.group(1)) / 1024 / 100, "< 1x")
+    for label in ("full board, 10% adds, gzip, 300 conn", "full board, 10% adds, plain, 300 conn"):
+        r = rate(label)
+        if r:
+            add(f"board: {label}", f"p99 {r[1]} ms, {r[2]} failed, {r[0]}/s", "50 ms target, 0 failed", r[1] / 50,
+                "< 1x, 0 failed")
 
 window = work / "window.txt"
 if window.exists():

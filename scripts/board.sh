@@ -4,7 +4,8 @@
 # Its data lives in BUILD_DIR/board/. The access codes come from OVRELUND_BOARD_PUBLIC_CODE and
 # OVRELUND_BOARD_PRIVATE_CODE; when unset, a pair is made once for this folder and kept in
 # BUILD_DIR/board/codes.env (readable by you only). BOARD_PORT picks the port (default 8765);
-# BOARD_CERT and BOARD_KEY serve HTTPS instead of plain HTTP.
+# BOARD_CERT and BOARD_KEY serve HTTPS instead of plain HTTP; BOARD_ALLOW_ORIGIN (origins
+# separated by spaces, e.g. "http://127.0.0.1:8080") lets those web pages call it from a browser.
 set -euo pipefail
 build=${1:?usage: scripts/board.sh BUILD_DIR}
 bin="$build/bin/ovrelund-board"
@@ -35,6 +36,9 @@ if [ -n "${BOARD_CERT:-}" ] || [ -n "${BOARD_KEY:-}" ]; then
   args+=(--cert "${BOARD_CERT:?BOARD_CERT too}" --key "${BOARD_KEY:?BOARD_KEY too}")
   scheme=https
 fi
+for origin in ${BOARD_ALLOW_ORIGIN:-}; do
+  args+=(--allow-origin "$origin")
+done
 echo "Board data: $data/board.db"
 echo "Point the game at it: $build/bin/ovrelund --board $scheme://127.0.0.1:$port (with the codes above in its environment)"
 echo "Stop it with Ctrl-C."

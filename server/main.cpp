@@ -1,8 +1,9 @@
 // ovrelund-board: the leaderboard service.
-//   ovrelund-board --listen HOST:PORT --db sqlite:PATH|redis://HOST:PORT [--cert FILE --key FILE]
+//   ovrelund-board --listen HOST:PORT --db sqlite:PATH|redis://HOST:PORT [--cert FILE --key FILE] ...
 // The access codes come from OVRELUND_BOARD_PUBLIC_CODE and OVRELUND_BOARD_PRIVATE_CODE, never
 // from the command line, where any user of the machine could read them.
 #include <pthread.h>
+#include <sys/resource.h>
 
 #include <csignal>
 #include <cstdio>
@@ -19,7 +20,8 @@ namespace {
 void usage() {
   std::fprintf(stderr,
                "usage: ovrelund-board --listen HOST:PORT --db sqlite:PATH|redis://HOST:PORT\n"
-               "                      [--cert FILE --key FILE] [--workers N] [--rate PER_SECOND]\n"
+               "                      [--cert FILE --key FILE] [--allow-origin ORIGIN]...\n"
+               "                      [--threads N] [--max-connections N] [--rate PER_SECOND]\n"
                "                      [--burst N] [--cache-ms MS]\n"
                "environment: OVRELUND_BOARD_PUBLIC_CODE, OVRELUND_BOARD_PRIVATE_CODE (both required),\n"
                "             OVRELUND_BOARD_REDIS_PASSWORD (optional)\n");
@@ -42,6 +44,16 @@ bool splitHostPort(const std::string& text, std::string& host, int& port) {
   if (!parseNumber(text.c_str() + colon + 1, 0, 65535, p)) return false;
   port = static_cast<int>(p);
   return true;
+}
+
+// Every open connection is a descriptor; the default soft limit (often 1024) would cap the
+// connections far below what the event loops can hold.
+void raiseDescriptorLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
 }
 
 const char* env(const char* name) {
@@ -85,14 +97,18 @@ int main(int argc, char** argv) {
       options.certFile = value();
     } else if (arg == "--key") {
       options.keyFile = value();
-    } else if (arg == "--workers") {
-      options.workers = static_cast<std::size_t>(number(1, 4096));
+    } else if (arg == "--allow-origin") {
+      options.allowedOrigins.emplace_back(value());
+    } else if (arg == "--threads") {
+      options.threads = static_cast<std::size_t>(number(1, 256));
+    } else if (arg == "--max-connections") {
+      options.maxConnections = static_cast<std::size_t>(number(1, 1e6));
     } else if (arg == "--rate") {
       options.ratePerSecond = number(0, 1e9);
     } else if (arg == "--burst") {
       options.rateBurst = number(1, 1e9);
     } else if (arg == "--cache-ms") {
-      options.listingCache = std::chrono::milliseconds(static_cast<long long>(number(0, 3.6e6)));
+      options.listingCache = std::chrono::milliseconds(static_cast<long long>(number(10, 3.6e6)));
     } else if (arg == "--help" || arg == "-h") {
       usage();
       return 0;
@@ -117,6 +133,7 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
+  raiseDescriptorLimit();
 
   try {
     board::BoardServer server(options, board::openStore(db));

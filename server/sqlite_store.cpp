@@ -17,7 +17,9 @@ constexpr const char* kSchema =
     "  name TEXT PRIMARY KEY NOT NULL,"
     "  score INTEGER NOT NULL,"
     "  reached INTEGER NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS entries_order ON entries(score DESC, reached ASC);"
+    // The listing reads the board's order and names from this index alone.
+    "CREATE INDEX IF NOT EXISTS entries_listing ON entries(score DESC, reached ASC, name);"
+    "DROP INDEX IF EXISTS entries_order;"
     "CREATE INDEX IF NOT EXISTS entries_reached ON entries(reached);";
 
 // An unchanged score leaves the row alone, so the entry keeps its place among its equals.
@@ -57,17 +59,13 @@ class Use {
 class SqliteStore : public Store {
  public:
   explicit SqliteStore(const std::string& path) {
-    sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &raw,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    db_.reset(raw);
-    if (rc != SQLITE_OK) fail("open");
-    sqlite3_busy_timeout(db_.get(), 2000);
-    sqlite3_extended_result_codes(db_.get(), 1);
-    if (sqlite3_exec(db_.get(), kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) fail("schema");
-    upsert_ = prepare(kUpsert);
-    remove_ = prepare(kRemove);
-    list_ = prepare(kList);
+    db_ = open(path);
+    if (sqlite3_exec(db_.get(), kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) fail(db_, "schema");
+    // Listings read through a connection of their own: in WAL mode a read never holds up a write.
+    reader_ = open(path);
+    upsert_ = prepare(db_, kUpsert);
+    remove_ = prepare(db_, kRemove);
+    list_ = prepare(reader_, kList);
   }
 
   void upsert(const std::string& name, long long score) override {
@@ -75,26 +73,26 @@ class SqliteStore : public Store {
     Use use(upsert_);
     bindText(use, 1, name);
     sqlite3_bind_int64(use.get(), 2, score);
-    if (sqlite3_step(use.get()) != SQLITE_DONE) fail("upsert");
+    if (sqlite3_step(use.get()) != SQLITE_DONE) fail(db_, "upsert");
   }
 
   bool remove(const std::string& name) override {
     std::lock_guard lock(mutex_);
     Use use(remove_);
     bindText(use, 1, name);
-    if (sqlite3_step(use.get()) != SQLITE_DONE) fail("remove");
+    if (sqlite3_step(use.get()) != SQLITE_DONE) fail(db_, "remove");
     return sqlite3_changes(db_.get()) > 0;
   }
 
   std::vector<Entry> list(std::size_t limit) override {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(readMutex_);
     Use use(list_);
     sqlite3_bind_int64(use.get(), 1, static_cast<sqlite3_int64>(limit));
     std::vector<Entry> out;
     for (;;) {
       int rc = sqlite3_step(use.get());
       if (rc == SQLITE_DONE) break;
-      if (rc != SQLITE_ROW) fail("list");
+      if (rc != SQLITE_ROW) fail(reader_, "list");
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(use.get(), 0));
       int size = sqlite3_column_bytes(use.get(), 0);
       out.push_back(Entry{std::string(text ? text : "", static_cast<std::size_t>(size)),
@@ -104,14 +102,25 @@ class SqliteStore : public Store {
   }
 
  private:
-  [[noreturn]] void fail(const char* what) const {
-    throw StoreError(std::string("sqlite ") + what + ": " + (db_ ? sqlite3_errmsg(db_.get()) : "no memory"));
+  [[noreturn]] static void fail(const Db& db, const char* what) {
+    throw StoreError(std::string("sqlite ") + what + ": " + (db ? sqlite3_errmsg(db.get()) : "no memory"));
   }
 
-  Statement prepare(const char* sql) {
+  static Db open(const std::string& path) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &raw,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Db db(raw);
+    if (rc != SQLITE_OK) fail(db, "open");
+    sqlite3_busy_timeout(db.get(), 2000);
+    sqlite3_extended_result_codes(db.get(), 1);
+    return db;
+  }
+
+  static Statement prepare(const Db& db, const char* sql) {
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) != SQLITE_OK) {
-      fail("prepare");
+    if (sqlite3_prepare_v3(db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) != SQLITE_OK) {
+      fail(db, "prepare");
     }
     return Statement(raw);
   }
@@ -119,14 +128,14 @@ class SqliteStore : public Store {
   void bindText(const Use& use, int index, const std::string& text) {
     if (sqlite3_bind_text(use.get(), index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) !=
         SQLITE_OK) {
-      fail("bind");
+      fail(db_, "bind");
     }
   }
 
-  // The statements are declared after the connection so they are finalized before it closes.
-  Db db_;
+  // The statements are declared after the connections so they are finalized before they close.
+  Db db_, reader_;
   Statement upsert_, remove_, list_;
-  std::mutex mutex_;
+  std::mutex mutex_, readMutex_;
 };
 
 }  // namespace

@@ -17,10 +17,11 @@
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/random.h"
+#include "platform/shared/virtual_clock.h"
 
 static void BM_MenuTickFifteenSold(benchmark::State& state) {
   headless::Backend backend;
-  headless::VirtualClock clock(gameclock::fromFields({2020, 3, 7, 13, 5, 9}));
+  gameclock::VirtualClock clock(gameclock::fromFields({2020, 3, 7, 13, 5, 9}));
   gameclock::setSource(&clock);
   engine::setBackend(&backend);
   engine::configureDisplay(640, 960);

@@ -31,6 +31,9 @@ class Backend {
   virtual void vibrate(int /*ms*/) {}
   virtual void openUrl(const std::string& /*url*/) {}
   virtual void showAlert(const std::string& /*title*/, const std::string& /*message*/) {}
+  // Local notifications, where the platform can show them (the others keep only the record).
+  virtual void scheduleNotification(int /*id*/, double /*secondsAhead*/, const std::string& /*alert*/) {}
+  virtual void cancelNotifications() {}
 };
 
 void setBackend(Backend* backend);

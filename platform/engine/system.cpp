@@ -81,12 +81,14 @@ int schedule(double secondsAhead, const Notification& n) {
   g_pending[id] = n;
   calls::record("notifications",
                 "schedule in " + std::to_string(static_cast<long long>(secondsAhead)) + " s: " + n.alert);
+  engine::backend().scheduleNotification(id, secondsAhead, n.alert);
   return id;
 }
 
 void cancelAll() {
   g_pending.clear();
   calls::record("notifications", "cancel all");
+  engine::backend().cancelNotifications();
 }
 
 int pendingCount() {

@@ -1,10 +1,9 @@
 #include "platform/headless/headless_backend.h"
 
-#include <cmath>
+#include <algorithm>
 #include <sstream>
 
-#include "platform/engine/internal.h"
-#include "platform/headless/png.h"
+#include "platform/shared/png.h"
 
 namespace headless {
 
@@ -64,18 +63,6 @@ display::Size Backend::textSize(const std::string& text, const std::string&, dou
 
 bool Backend::saveObjectPng(display::Object*, const std::string& path, int w, int h) {
   return png::writePlain(path, w, h);
-}
-
-int64_t VirtualClock::now() {
-  return launch_ + offset_ + static_cast<int64_t>(std::floor(engine::internal::virtualMillis() / 1000.0));
-}
-
-double VirtualClock::millis() {
-  return engine::internal::virtualMillis();
-}
-
-void VirtualClock::set(int64_t localSeconds) {
-  offset_ += localSeconds - now();
 }
 
 }  // namespace headless

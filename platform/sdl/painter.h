@@ -7,11 +7,13 @@
 #include <string>
 
 #include "platform/display.h"
-#include "platform/sdl/affine.h"
 #include "platform/sdl/image_cache.h"
 #include "platform/sdl/text_cache.h"
+#include "platform/shared/affine.h"
 
 namespace sdlwin {
+
+using pictures::Affine;
 
 class Painter {
  public:

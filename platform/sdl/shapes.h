@@ -5,9 +5,11 @@
 
 #include <vector>
 
-#include "platform/sdl/affine.h"
+#include "platform/shared/affine.h"
 
 namespace sdlwin {
+
+using pictures::Affine;
 
 struct Point {
   double x, y;

@@ -8,10 +8,11 @@
 #include "platform/display.h"
 #include "platform/engine/runtime.h"
 #include "platform/files.h"
-#include "platform/headless/png.h"
 #include "platform/log.h"
-#include "platform/sdl/blur.h"
-#include "platform/sdl/frame_signature.h"
+#include "platform/shared/blur.h"
+#include "platform/shared/frame_signature.h"
+#include "platform/shared/png.h"
+#include "platform/shared/web_address.h"
 #include "platform/tasks.h"
 
 namespace sdlwin {
@@ -59,19 +60,6 @@ bool writePng(SDL_Surface* s, const std::string& path, std::string& error) {
     return false;
   }
   return true;
-}
-
-bool isWebAddress(const std::string& url) {
-  auto starts = [&](const char* p) {
-    size_t n = std::char_traits<char>::length(p);
-    if (url.size() <= n) return false;
-    for (size_t i = 0; i < n; ++i) {
-      if (std::tolower(static_cast<unsigned char>(url[i])) != p[i]) return false;
-    }
-    return true;
-  };
-  if (!starts("http://") && !starts("https://")) return false;
-  return std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
 }
 
 WindowBackend::WindowBackend(SDL_Window* window, int screenW, int screenH, bool scripted)
@@ -141,7 +129,7 @@ void WindowBackend::drawIfChanged() {
   if (!renderer_) return;
   bool caret = scripted_ || display::keyboardFocus() == nullptr || (SDL_GetTicks() / 530) % 2 == 0;
   painter_.setCaretShown(caret);
-  uint64_t sig = frameSignature(display::stage()) ^ (caret ? 0x9e3779b97f4a7c15ull : 0);
+  uint64_t sig = pictures::frameSignature(display::stage()) ^ (caret ? 0x9e3779b97f4a7c15ull : 0);
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
   sig ^= (static_cast<uint64_t>(ow) << 32) ^ static_cast<uint64_t>(oh);
@@ -212,7 +200,8 @@ int WindowBackend::captureStage(double blurX, double blurY) {
   SDL_SetRenderTarget(renderer_, nullptr);
   if (!s) return 0;
   SDL_LockSurface(s);
-  gaussianBlur(static_cast<uint8_t*>(s->pixels), s->w, s->h, s->pitch, blurX * ppp_ / 2, blurY * ppp_ / 2);
+  pictures::gaussianBlur(static_cast<uint8_t*>(s->pixels), s->w, s->h, s->pitch, blurX * ppp_ / 2,
+                         blurY * ppp_ / 2);
   SDL_UnlockSurface(s);
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
   SDL_FreeSurface(s);
@@ -295,7 +284,7 @@ void WindowBackend::vibrate(int ms) {
 
 void WindowBackend::openUrl(const std::string& url) {
   if (scripted_) return;
-  if (!isWebAddress(url)) {
+  if (!device::isWebAddress(url)) {
     debuglog::print("Not a web address: " + url);
     return;
   }

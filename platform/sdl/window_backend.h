@@ -79,7 +79,5 @@ class WindowBackend : public engine::Backend {
 
 // Writes a picture beside `path` and moves it over, so a reader never meets half a picture.
 bool writePng(SDL_Surface* s, const std::string& path, std::string& error);
-// Whether a web address may be handed to the system: only web pages, never files or programs.
-bool isWebAddress(const std::string& url);
 
 }  // namespace sdlwin

@@ -12,8 +12,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/drive/driver.h"
 #include "platform/engine/runtime.h"
-#include "platform/headless/driver.h"
 #include "platform/sdl/image_cache.h"
 #include "platform/sdl/input.h"
 #include "platform/sdl/picture_check.h"

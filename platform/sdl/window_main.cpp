@@ -17,13 +17,11 @@
 #include <vector>
 
 #include "platform/device.h"
+#include "platform/drive/clock_commands.h"
+#include "platform/drive/driver.h"
 #include "platform/engine/backend.h"
 #include "platform/engine/runtime.h"
 #include "platform/files.h"
-#include "platform/headless/clock_commands.h"
-#include "platform/headless/driver.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/headless/scratch_folder.h"
 #include "platform/log.h"
 #include "platform/sdl/command_lines.h"
 #include "platform/sdl/input.h"
@@ -31,12 +29,14 @@
 #include "platform/sdl/real_clock.h"
 #include "platform/sdl/window_backend.h"
 #include "platform/sdl/window_commands.h"
+#include "platform/shared/scratch_folder.h"
+#include "platform/shared/virtual_clock.h"
 #include "platform/system.h"
 #include "platform/tasks.h"
 
-namespace {
+namespace sdlwin {
 
-using sdlwin::WindowBackend;
+namespace {
 
 struct SdlSession {
   SDL_Window* window = nullptr;
@@ -50,7 +50,7 @@ struct SdlSession {
   }
 };
 
-bool openWindow(const LaunchOptions& o, SdlSession& s, std::string& error) {
+bool openWindow(const WindowOptions& o, SdlSession& s, std::string& error) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -123,7 +123,7 @@ bool chooseDocuments(bool scripted, std::string& error) {
     }
   }
   if (scripted) {
-    if (!headless::useScratchDocuments().empty()) return true;
+    if (!files::useScratchDocuments().empty()) return true;
     error = "cannot make a documents folder";
     return false;
   }
@@ -137,8 +137,7 @@ bool chooseDocuments(bool scripted, std::string& error) {
 }
 
 // Plain play: a frame every 33 ms on the real clock, asleep in between.
-void playLoop(WindowBackend& backend, sdlwin::Input& input, sdlwin::Lifecycle& life,
-              sdlwin::RealClock& clock) {
+void playLoop(WindowBackend& backend, Input& input, Lifecycle& life, RealClock& clock) {
   double next = clock.millis();
   SDL_Event e;
   while (!life.exited()) {
@@ -168,8 +167,8 @@ void playLoop(WindowBackend& backend, sdlwin::Input& input, sdlwin::Lifecycle& l
 }
 
 // Commands: the headless driver's answers, on the virtual clock, drawing after each batch.
-int driveLoop(WindowBackend& backend, sdlwin::Input& input, sdlwin::Lifecycle& life) {
-  sdlwin::CommandLines in(0);
+int driveLoop(WindowBackend& backend, Input& input, Lifecycle& life) {
+  CommandLines in(0);
   SDL_Event e;
   while (true) {
     bool happened = false;
@@ -183,7 +182,7 @@ int driveLoop(WindowBackend& backend, sdlwin::Input& input, sdlwin::Lifecycle& l
       if (line.empty() || line[0] == '#') continue;
       std::cout << driver::execute(line) << std::endl;
       if (driver::quitRequested()) {
-        headless::removeScratchDocuments();
+        files::removeScratchDocuments();
         std::_Exit(0);  // as the platform would: no exit event
       }
       happened = true;
@@ -198,13 +197,8 @@ int driveLoop(WindowBackend& backend, sdlwin::Input& input, sdlwin::Lifecycle& l
 
 }  // namespace
 
-int runWindow(const LaunchOptions& o, std::function<void()> startContent) {
+int runWindow(const WindowOptions& o, std::function<void()> startContent) {
   const bool scripted = o.drive;
-  long long launch = 0;
-  if (scripted && !o.now.empty() && !headless::parseLocalTime(o.now, launch)) {
-    std::cerr << "--now takes YYYY-MM-DDTHH:MM:SS\n";
-    return 2;
-  }
   SdlSession session;
   std::string error;
   if (!openWindow(o, session, error) || !chooseDocuments(scripted, error)) {
@@ -213,12 +207,12 @@ int runWindow(const LaunchOptions& o, std::function<void()> startContent) {
   }
   engine::configureDisplay(o.screenW, o.screenH);
 
-  sdlwin::RealClock realClock;
-  std::unique_ptr<headless::VirtualClock> virtualClock;
+  RealClock realClock;
+  std::unique_ptr<gameclock::VirtualClock> virtualClock;
   if (scripted) {
-    virtualClock = std::make_unique<headless::VirtualClock>(o.now.empty() ? realClock.now() : launch);
+    virtualClock = std::make_unique<gameclock::VirtualClock>(o.launchLocalTime.value_or(realClock.now()));
     gameclock::setSource(virtualClock.get());
-    headless::driveClockWith(*virtualClock);
+    driver::driveClockWith(*virtualClock);
   } else {
     gameclock::setSource(&realClock);
     debuglog::setEcho(true);
@@ -226,9 +220,9 @@ int runWindow(const LaunchOptions& o, std::function<void()> startContent) {
 
   auto backend = std::make_unique<WindowBackend>(session.window, o.screenW, o.screenH, scripted);
   engine::setBackend(backend.get());
-  sdlwin::addWindowCommands(*backend);
-  sdlwin::Lifecycle life(backend->audio(), scripted ? nullptr : &realClock);
-  sdlwin::Input input(*backend, life, scripted);
+  addWindowCommands(*backend);
+  Lifecycle life(backend->audio(), scripted ? nullptr : &realClock);
+  Input input(*backend, life, scripted);
 
   if (!startWhileRendererComes(session, startContent, error)) {
     std::cerr << "ovrelund: " << error << "\n";
@@ -241,7 +235,7 @@ int runWindow(const LaunchOptions& o, std::function<void()> startContent) {
   tasks::runPending();
   backend->drawNow();
   SDL_ShowWindow(session.window);
-  sdlwin::noteFirstFrame(session.renderer);
+  noteFirstFrame(session.renderer);
   backend->openAudio();
 
   int rc = 0;
@@ -256,6 +250,8 @@ int runWindow(const LaunchOptions& o, std::function<void()> startContent) {
   engine::setBackend(nullptr);
   gameclock::setSource(nullptr);
   backend.reset();
-  headless::removeScratchDocuments();
+  files::removeScratchDocuments();
   return rc;
 }
+
+}  // namespace sdlwin

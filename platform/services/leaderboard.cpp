@@ -1,5 +1,5 @@
 // Routes the game's leaderboard calls to the client in use: one set by setClient, else the real
-// client when a board address is configured, else the in-memory board.
+// client of this build when a board address is configured, else the in-memory board.
 #include "platform/leaderboard.h"
 
 #include <mutex>
@@ -7,8 +7,9 @@
 #include <utility>
 
 #include "platform/engine/calls.h"
-#include "platform/services/leaderboard_http.h"
 #include "platform/services/leaderboard_memory.h"
+#include "platform/services/leaderboard_network.h"
+#include "platform/services/leaderboard_rules.h"
 #include "platform/tasks.h"
 
 namespace leaderboard {
@@ -19,7 +20,6 @@ struct Dispatch {
   std::optional<Config> config;  // set once configure() has run
   Client* chosen = nullptr;      // from setClient
   MemoryBoard memory;
-  HttpClient http;
 };
 
 Dispatch& dispatch() {
@@ -28,7 +28,7 @@ Dispatch& dispatch() {
 }
 
 Client& defaultClient(Dispatch& d) {
-  if (d.config && !d.config->address.empty()) return d.http;
+  if (d.config && !d.config->address.empty()) return networkClient();
   return d.memory;
 }
 
@@ -52,6 +52,10 @@ Client* ready(Callback& done) {
 }
 
 }  // namespace
+
+bool acceptsName(const std::string& name) {
+  return rules::validName(name);
+}
 
 void configure(const Config& config) {
   auto& d = dispatch();

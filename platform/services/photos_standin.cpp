@@ -10,9 +10,9 @@
 
 #include "platform/config.h"
 #include "platform/display.h"
+#include "platform/drive/driver.h"
 #include "platform/engine/backend.h"
 #include "platform/engine/calls.h"
-#include "platform/headless/driver.h"
 #include "platform/photos.h"
 #include "platform/tasks.h"
 

@@ -1,6 +1,10 @@
 // The service over loopback: access, input checks, the board's rules on both stores, framing
 // refusals, rate limiting and start-up refusals.
 #include <gtest/gtest.h>
+#include <openssl/ssl.h>
+
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/ssl.hpp>
 
 #include "platform/services/leaderboard_rules.h"
 #include "server/tests/live_board.h"
@@ -10,26 +14,26 @@ using nlohmann::json;
 
 namespace {
 
-httplib::Headers code(const std::string& c) {
+Headers code(const std::string& c) {
   return {{"X-Board-Code", c}};
 }
 
 json listing(LiveBoard& b) {
   auto c = b.client();
   auto res = c.Get("/v1/entries", code(kPublic));
-  if (!res || res->status != 200) {
+  if (!res || res->result_int() != 200) {
     ADD_FAILURE() << "listing failed: "
-                  << (res ? std::to_string(res->status) + " " + res->body : httplib::to_string(res.error()));
+                  << (res ? std::to_string(res->result_int()) + " " + res->body() : "no answer");
     return json();
   }
-  return json::parse(res->body);
+  return json::parse(res->body());
 }
 
 int add(LiveBoard& b, const std::string& name, long long score, const std::string& with = kPrivate) {
   auto c = b.client();
   auto res =
       c.Post("/v1/entries", code(with), json{{"name", name}, {"score", score}}.dump(), "application/json");
-  return res ? res->status : 0;
+  return res ? res->result_int() : 0;
 }
 
 std::vector<std::pair<std::string, long long>> order(LiveBoard& b) {
@@ -75,11 +79,11 @@ TEST_P(BoardOnStore, OrdersBestFirstAndEarlierAmongEqualsWithOneEntryPerName) {
   auto c = b.client();
   auto del = c.Delete("/v1/entries/Alpha+App", code(kPrivate));
   ASSERT_TRUE(del);
-  EXPECT_EQ(del->status, 200);
-  EXPECT_EQ(json::parse(del->body)["removed"], true);
+  EXPECT_EQ(del->result_int(), 200);
+  EXPECT_EQ(json::parse(del->body())["removed"], true);
   del = c.Delete("/v1/entries/Alpha+App", code(kPrivate));
   ASSERT_TRUE(del);
-  EXPECT_EQ(json::parse(del->body)["removed"], false);
+  EXPECT_EQ(json::parse(del->body())["removed"], false);
   EXPECT_EQ(order(b), (V{{"Gamma", 9}, {"Beta", 0}}));
 
   // The largest score passes through unchanged.
@@ -117,15 +121,14 @@ TEST_F(Service, ChecksTheCodeOnEveryRequest) {
   };
   auto c = board_.client();
   for (const auto& k : cases) {
-    httplib::Headers h;
+    Headers h;
     if (!k.code.empty()) h = code(k.code);
-    httplib::Result res = k.method == "GET" ? c.Get(k.path.c_str(), h)
-                          : k.method == "POST"
-                              ? c.Post(k.path.c_str(), h, R"({"name":"Some","score":3})", "application/json")
-                              : c.Delete(k.path.c_str(), h);
+    auto res = k.method == "GET"    ? c.Get(k.path, h)
+               : k.method == "POST" ? c.Post(k.path, h, R"({"name":"Some","score":3})", "application/json")
+                                    : c.Delete(k.path, h);
     ASSERT_TRUE(res) << k.method << " " << k.code;
-    EXPECT_EQ(res->status, k.status) << k.method << " with '" << k.code << "'";
-    EXPECT_EQ(res->body.find(kPrivate), std::string::npos);
+    EXPECT_EQ(res->result_int(), k.status) << k.method << " with '" << k.code << "'";
+    EXPECT_EQ(res->body().find(kPrivate), std::string::npos);
   }
 }
 
@@ -154,12 +157,12 @@ TEST_F(Service, RefusesBadEntriesAndStoresNothing) {
   for (const auto& body : bodies) {
     auto res = c.Post("/v1/entries", code(kPrivate), body, "application/json");
     ASSERT_TRUE(res) << body;
-    EXPECT_EQ(res->status, 400) << body;
-    EXPECT_TRUE(json::parse(res->body).contains("error")) << body;
+    EXPECT_EQ(res->result_int(), 400) << body;
+    EXPECT_TRUE(json::parse(res->body()).contains("error")) << body;
   }
   auto del = c.Delete("/v1/entries/bad%20name", code(kPrivate));
   ASSERT_TRUE(del);
-  EXPECT_EQ(del->status, 400);
+  EXPECT_EQ(del->result_int(), 400);
   EXPECT_TRUE(listing(board_)["entries"].empty());
   // The longest valid name is accepted.
   EXPECT_EQ(add(board_, std::string(64, 'Q'), 1), 200);
@@ -215,8 +218,8 @@ TEST_F(Service, HidesStorageFailuresFromCallers) {
   auto del = c.Delete("/v1/entries/A", code(kPrivate));
   for (auto* res : {&get, &post, &del}) {
     ASSERT_TRUE(*res);
-    EXPECT_GE((*res)->status, 500);
-    EXPECT_EQ((*res)->body.find("secret"), std::string::npos) << (*res)->body;
+    EXPECT_GE((*res)->result_int(), 500);
+    EXPECT_EQ((*res)->body().find("secret"), std::string::npos) << (*res)->body();
   }
 }
 
@@ -230,7 +233,7 @@ TEST(ServiceLimits, RefusesTooManyRequestsFromOneAddress) {
   std::vector<int> statuses;
   for (int i = 0; i < 5; ++i) {
     auto res = c.Get("/v1/entries", code(kPublic));
-    statuses.push_back(res ? res->status : 0);
+    statuses.push_back(res ? res->result_int() : 0);
   }
   EXPECT_EQ(statuses, (std::vector<int>{200, 200, 200, 429, 429}));
 }
@@ -255,6 +258,37 @@ TEST(ServiceStart, RefusesSettingsThatCannotBeServedSafely) {
   EXPECT_THROW(board::openStore("redis://127.0.0.1:notaport"), board::StoreError);
 }
 
+// One listing over TLS; the status, or 0 when the handshake or the exchange failed.
+int tlsListing(int port, const std::string& caFile, bool oldProtocolsOnly) {
+  namespace asio = boost::asio;
+  namespace ssl = asio::ssl;
+  try {
+    ssl::context ctx(ssl::context::tls_client);
+    if (!caFile.empty()) ctx.load_verify_file(caFile);
+    ctx.set_verify_mode(ssl::verify_peer);
+    if (oldProtocolsOnly) {
+      SSL_CTX_set_min_proto_version(ctx.native_handle(), TLS1_VERSION);
+      SSL_CTX_set_max_proto_version(ctx.native_handle(), TLS1_1_VERSION);
+    }
+    asio::io_context io;
+    boost::beast::ssl_stream<asio::ip::tcp::socket> stream(io, ctx);
+    stream.set_verify_callback(ssl::host_name_verification("127.0.0.1"));
+    stream.next_layer().connect({asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)});
+    setReceiveTimeout(stream.next_layer().native_handle(), 5);
+    stream.handshake(ssl::stream_base::client);
+    http::request<http::empty_body> req{http::verb::get, "/v1/entries", 11};
+    req.set(http::field::host, "127.0.0.1");
+    req.set("X-Board-Code", kPublic);
+    http::write(stream, req);
+    boost::beast::flat_buffer buffer;
+    Reply reply;
+    http::read(stream, buffer, reply);
+    return reply.result_int();
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
 TEST(ServiceTls, ServesTls12AndUpToAVerifyingClient) {
   TempDir dir;
   TestCa ca = makeTestCa(dir);
@@ -264,23 +298,11 @@ TEST(ServiceTls, ServesTls12AndUpToAVerifyingClient) {
   o.keyFile = ca.serverKey;
   LiveBoard b(o, board::openStore("sqlite:" + dir.file("board.db")));
 
-  httplib::SSLClient good("127.0.0.1", b.port());
-  good.set_ca_cert_path(ca.caCert.c_str());
-  good.enable_server_certificate_verification(true);
-  auto res = good.Get("/v1/entries", code(kPublic));
-  ASSERT_TRUE(res) << httplib::to_string(res.error());
-  EXPECT_EQ(res->status, 200);
-
-  httplib::SSLClient old("127.0.0.1", b.port());
-  old.set_ca_cert_path(ca.caCert.c_str());
-  old.enable_server_certificate_verification(true);
-  SSL_CTX_set_min_proto_version(old.ssl_context(), TLS1_VERSION);
-  SSL_CTX_set_max_proto_version(old.ssl_context(), TLS1_1_VERSION);
-  EXPECT_FALSE(old.Get("/v1/entries", code(kPublic)));
-
-  httplib::SSLClient untrusting("127.0.0.1", b.port());
-  untrusting.enable_server_certificate_verification(true);
-  EXPECT_FALSE(untrusting.Get("/v1/entries", code(kPublic)));
+  EXPECT_EQ(tlsListing(b.port(), ca.caCert, false), 200);
+  EXPECT_EQ(tlsListing(b.port(), ca.caCert, true), 0);  // TLS 1.0 and 1.1 are refused
+  EXPECT_EQ(tlsListing(b.port(), "", false), 0);        // a client that does not trust it stops
+  // Plain HTTP to the TLS port gets nothing.
+  EXPECT_FALSE(b.client().Get("/v1/entries", code(kPublic)));
 }
 
 TEST(SqliteStore, KeepsEntriesAndTheirOrderAcrossRestarts) {

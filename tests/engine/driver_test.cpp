@@ -1,5 +1,5 @@
 // The driver: naming objects and answering commands.
-#include "platform/headless/driver.h"
+#include "platform/drive/driver.h"
 
 #include <nlohmann/json.hpp>
 

@@ -9,7 +9,7 @@
 #include "core/load_data.h"
 #include "core/settings.h"
 #include "core/state.h"
-#include "platform/headless/driver.h"
+#include "platform/drive/driver.h"
 #include "platform/leaderboard.h"
 #include "platform/scene.h"
 #include "support/coding_screen.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/display.h"
-#include "platform/headless/driver.h"
+#include "platform/drive/driver.h"
 
 // The picture (or text) the visible object so named shows; "" when none is visible.
 inline std::string fileOf(const std::string& name) {

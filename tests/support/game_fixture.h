@@ -18,11 +18,11 @@
 #include "core/ui.h"
 #include "platform/clock.h"
 #include "platform/config.h"
+#include "platform/drive/clock_commands.h"
+#include "platform/drive/driver.h"
 #include "platform/engine/calls.h"
 #include "platform/engine/runtime.h"
 #include "platform/files.h"
-#include "platform/headless/clock_commands.h"
-#include "platform/headless/driver.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/log.h"
 #include "platform/network.h"
@@ -36,7 +36,7 @@ class GameFixture : public ::testing::Test {
   std::string platform = "android";
 
   void SetUp() override {
-    clock_ = std::make_unique<headless::VirtualClock>(launch);
+    clock_ = std::make_unique<gameclock::VirtualClock>(launch);
     gameclock::setSource(clock_.get());
     engine::setBackend(&backend_);
     engine::configureDisplay(640, 960);
@@ -58,7 +58,7 @@ class GameFixture : public ::testing::Test {
     registerScreens();
     driver::setStateReader(lookupState);
     driver::setSavedReader([](const std::string& key) { return std::optional<Value>(settings.get(key)); });
-    headless::driveClockWith(*clock_);
+    driver::driveClockWith(*clock_);
     debuglog::take();
     calls::take();
   }
@@ -104,6 +104,6 @@ class GameFixture : public ::testing::Test {
 
  private:
   headless::Backend backend_;
-  std::unique_ptr<headless::VirtualClock> clock_;
+  std::unique_ptr<gameclock::VirtualClock> clock_;
   std::string documents_;
 };

@@ -1,0 +1,52 @@
+#include "platform/shared/png.h"
+
+#include <vector>
+
+// Only the two kinds of picture the game meets: its own art (PNG) and photos (JPEG too).
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+namespace png {
+
+namespace {
+constexpr int kLargestSide = 4096;
+constexpr int kLargestReadSide = 100000;
+}  // namespace
+
+bool readSize(const std::string& path, int& w, int& h) {
+  int x = 0, y = 0, comp = 0;
+  if (!stbi_info(path.c_str(), &x, &y, &comp)) return false;
+  if (x <= 0 || y <= 0 || x >= kLargestReadSide || y >= kLargestReadSide) return false;
+  w = x;
+  h = y;
+  return true;
+}
+
+bool readRgba(const std::string& path, int& w, int& h, std::vector<unsigned char>& pixels) {
+  int x = 0, y = 0, comp = 0;
+  if (!readSize(path, x, y)) return false;
+  unsigned char* data = stbi_load(path.c_str(), &x, &y, &comp, 4);
+  if (!data) return false;
+  pixels.assign(data, data + static_cast<size_t>(x) * y * 4);
+  stbi_image_free(data);
+  w = x;
+  h = y;
+  return true;
+}
+
+bool writePlain(const std::string& path, int w, int h) {
+  if (w <= 0 || h <= 0 || w > kLargestSide || h > kLargestSide) return false;
+  std::vector<unsigned char> grey(static_cast<size_t>(w) * h * 3, 0x80);
+  return stbi_write_png(path.c_str(), w, h, 3, grey.data(), w * 3) != 0;
+}
+
+bool writeRgba(const std::string& path, int w, int h, const unsigned char* pixels) {
+  if (!pixels || w <= 0 || h <= 0 || w > kLargestSide || h > kLargestSide) return false;
+  return stbi_write_png(path.c_str(), w, h, 4, pixels, w * 4) != 0;
+}
+
+}  // namespace png

@@ -1,0 +1,20 @@
+#pragma once
+// Pictures on disk for every backend: a picture's size from its header, and PNG writing (the
+// headless build writes a plain picture of the asked size, since the game saves icons and
+// expects to load them back; the web build writes what it drew). stb does the work.
+#include <string>
+#include <vector>
+
+namespace png {
+
+// Width and height of a PNG or JPEG file; false when the file is neither or is cut short.
+bool readSize(const std::string& path, int& w, int& h);
+// An opaque grey PNG of w x h pixels.
+bool writePlain(const std::string& path, int w, int h);
+// The pixels of a PNG or JPEG file as RGBA (4 bytes each, rows top to bottom); false when it
+// cannot be read.
+bool readRgba(const std::string& path, int& w, int& h, std::vector<unsigned char>& pixels);
+// A PNG of w x h RGBA pixels (4 bytes each, rows top to bottom, no padding).
+bool writeRgba(const std::string& path, int w, int h, const unsigned char* pixels);
+
+}  // namespace png

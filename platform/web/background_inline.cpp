@@ -1,0 +1,15 @@
+// The web build has no threads: background work runs at once, and its answer reaches the game
+// on the next frame as it would from a worker. Nothing blocking runs here in the page (the
+// board's client and the probe use the browser's own asynchronous calls).
+#include "platform/tasks.h"
+
+namespace tasks {
+
+void runInBackground(std::function<void()> work, std::function<void()> done) {
+  if (work) work();
+  if (done) post(std::move(done));
+}
+
+void drainBackground() {}
+
+}  // namespace tasks

@@ -1,0 +1,35 @@
+#include "platform/web/page_commands.h"
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "platform/drive/driver.h"
+#include "platform/engine/runtime.h"
+
+extern "C" {
+// A data address ("data:image/png;base64,...") of a file in the page's file system; the caller frees it.
+char* ovr_file_data_url(const char* path, const char* type);
+}
+
+namespace webpage {
+
+namespace {
+std::string jsonText(const std::string& s) {
+  return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+}  // namespace
+
+void addPageCommands(CanvasBackend& backend) {
+  driver::addCommand("shot", [&backend](const std::string& args) {
+    std::string file = args.empty() ? "/tmp/shot.png" : args;
+    if (!backend.saveScreenPng(file)) throw std::runtime_error("cannot write " + file);
+    char* url = ovr_file_data_url(file.c_str(), "image/png");
+    std::string data = url ? url : "";
+    std::free(url);
+    return "\"file\":" + jsonText(file) + ",\"width\":" + std::to_string(engine::screenPixelWidth()) +
+           ",\"height\":" + std::to_string(engine::screenPixelHeight()) + ",\"url\":" + jsonText(data);
+  });
+}
+
+}  // namespace webpage

@@ -1,0 +1,21 @@
+#pragma once
+// The game in a browser tab: the page's canvas draws, Web Audio plays, pointer events are the
+// finger, and the frame loop runs on the browser's animation frames at the engine's 30 a second.
+// Driven (`drive`), the driver's commands come in through `ovrelund.drive(line)` on the
+// virtual clock instead, as with the window's --drive.
+#include <functional>
+#include <optional>
+
+namespace webpage {
+
+struct PageOptions {
+  bool drive = false;                        // commands from the page's script, on the virtual clock
+  int screenW = 640, screenH = 960;          // device pixels of the page when it opened
+  std::optional<long long> launchLocalTime;  // the virtual clock's start (local seconds); now if unset
+};
+
+// Sets the page up, opens the first scene with `startContent` and starts the frame loop. Returns
+// at once: the browser calls the loop from then on.
+int run(const PageOptions& options, std::function<void()> startContent);
+
+}  // namespace webpage

@@ -1,0 +1,34 @@
+#pragma once
+// The settings of one board server; main.cpp maps the command line onto them.
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "server/failure_log.h"
+
+namespace board {
+
+struct Options {
+  std::string host = "127.0.0.1";
+  int port = 0;                   // 0: any free port (see BoardServer::port)
+  std::string certFile, keyFile;  // both given: HTTPS; neither: plain HTTP, loopback only
+  std::string publicCode, privateCode;
+  std::vector<std::string> allowedOrigins;  // web pages that may call the board (CORS)
+  std::size_t threads = 0;                  // threads serving all connections; 0: one per core
+  std::size_t storageThreads = 4;           // threads waiting on the store for adds and deletes
+  std::size_t maxConnections = 10000;       // beyond this, new connections wait in the kernel
+  double ratePerSecond = 20;                // requests per client address; 0 turns the limit off
+  double rateBurst = 100;
+  std::chrono::milliseconds listingCache{1000};  // how old a listing may grow while it is read
+  std::size_t maxBody = 1024;
+  std::size_t maxHead = 8192;  // request line and header lines together
+  std::size_t maxFields = 64;
+  std::chrono::milliseconds idleTimeout{5000};      // keep-alive: waiting for a next request
+  std::chrono::milliseconds requestTimeout{10000};  // a whole request, head and body, from its first byte
+  std::chrono::milliseconds writeTimeout{5000};
+  std::size_t keepAliveRequests = 100;
+  FailureLog::Sink log;  // where failures go; standard error when not set
+};
+
+}  // namespace board
