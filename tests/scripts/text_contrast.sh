@@ -24,6 +24,7 @@ from screen_contrast import read_png, text_contrast
 
 env = dict(os.environ)
 low = []
+lowest = [99.0, ""]
 
 
 class Game:
@@ -65,6 +66,8 @@ class Game:
                 continue
             seen += 1
             c, ink, ground = text_contrast(picture, o["bounds"], 2)
+            if c < lowest[0]:
+                lowest[:] = [c, f"{where}: {o['id']}"]
             if c < 4.5:
                 low.append(f"{where}: {o['id']} \"{o['text']}\" {c:.2f}:1 ({ink} on {ground})")
         if seen == 0:
@@ -222,5 +225,5 @@ for theme in range(1, 7):
 if low:
     print("texts that do not reach 4.5:1:\n  " + "\n  ".join(low), file=sys.stderr)
     raise SystemExit(1)
-print("text contrast: ok")
+print(f"text contrast: ok (lowest {lowest[0]:.2f}:1, {lowest[1]})")
 PY
