@@ -108,10 +108,10 @@ App readAppRecord(int slot, SaveChanges& writeBacks) {
       continue;
     }
     OneBased<int>& flags = app.*std::get<OneBased<int> App::*>(f.member);
-    flags.assign(static_cast<std::size_t>(f.count), 0);
+    flags.assign(f.count, 0);
     for (int i = 1; i <= f.count; ++i) {
       auto n = savedWhole(appKey(slot, f.name, i), 0, 1);
-      flags[static_cast<std::size_t>(i)] = n ? static_cast<int>(*n) : static_cast<int>(fallbackOf(f));
+      flags[i] = n ? static_cast<int>(*n) : static_cast<int>(fallbackOf(f));
     }
   }
   return app;

@@ -1,7 +1,7 @@
 #include "core/load_data.h"
 
-#include "charts/leaderboard_logic.h"
 #include "core/app_record.h"
+#include "core/leaderboard_logic.h"
 #include "core/player_record.h"
 #include "core/save_keys.h"
 #include "core/save_reading.h"
@@ -35,7 +35,7 @@ void resubmit(int slot, const App& a) {
 }
 
 bool owns(int item) {
-  return player.items.has(item) && player.items[static_cast<std::size_t>(item)] == 1;
+  return player.items.has(item) && player.items[item] == 1;
 }
 
 void deriveStars(SaveChanges& saves) {
@@ -52,7 +52,7 @@ void deriveStars(SaveChanges& saves) {
       player.networth >= 1000000,
   };
   for (int n = 1; n <= 10; ++n) {
-    auto& star = player.starsunlocked[static_cast<std::size_t>(n)];
+    auto& star = player.starsunlocked[n];
     // A won star is never taken back; one already saved as won needs no second rewrite.
     if (!rules[n - 1] || star == 1) continue;
     star = 1;
@@ -78,12 +78,11 @@ void loadData() {
   readSwitch(vibrate, "vibrate");
   SaveChanges writeBacks;
   readPlayerRecord(writeBacks);
-  player.apps = OneBased<App>(static_cast<std::size_t>(player.numapps));
+  player.apps = OneBased<App>(player.numapps);
   for (int slot = 1; slot <= player.numapps; ++slot) {
-    player.apps[static_cast<std::size_t>(slot)] = readAppRecord(slot, writeBacks);
+    player.apps[slot] = readAppRecord(slot, writeBacks);
   }
-  for (int slot = 1; slot <= player.numapps; ++slot)
-    resubmit(slot, player.apps[static_cast<std::size_t>(slot)]);
+  for (int slot = 1; slot <= player.numapps; ++slot) resubmit(slot, player.apps[slot]);
   deriveStars(writeBacks);
   // The defaults a load supplies for absent keys and the stars it finds won, in one rewrite.
   if (!writeBacks.empty()) settings.setMany(writeBacks);

@@ -118,7 +118,7 @@ Read readNumber(const PlayerField& f, const std::string& key, int today) {
 
 template <class T>
 void listAt(OneBased<T>& list, long long i, double v) {
-  list[static_cast<std::size_t>(i)] = static_cast<T>(v);
+  list[static_cast<int>(i)] = static_cast<T>(v);
 }
 
 }  // namespace
@@ -159,7 +159,7 @@ Value playerListValue(const PlayerList& list, long long index) {
       [index](auto P::*member) -> Value {
         const auto& l = player.*member;
         if (!l.has(index)) return Value();
-        return Value(static_cast<double>(l[static_cast<std::size_t>(index)]));
+        return Value(static_cast<double>(l[static_cast<int>(index)]));
       },
       list.member);
 }
@@ -170,9 +170,8 @@ void appendPlayerRecord(SaveChanges& out) {
     const std::string key = playerKey(l.name);
     std::visit(
         [&](auto P::*member) {
-          for (std::size_t i = 1; i <= (player.*member).size(); ++i)
-            out.emplace_back(listKey(key, static_cast<long long>(i)),
-                             playerListValue(l, static_cast<long long>(i)));
+          for (int i = 1; i <= (player.*member).size(); ++i)
+            out.emplace_back(listKey(key, i), playerListValue(l, i));
         },
         l.member);
   }
@@ -206,7 +205,7 @@ void readPlayerRecord(SaveChanges& writeBacks) {
     std::visit(
         [&](auto P::*member) {
           auto& list = player.*member;
-          list.assign(static_cast<std::size_t>(l.count), 0);
+          list.assign(l.count, 0);
           for (long long i = 1; i <= l.count; ++i) {
             const std::string entry = listKey(key, i);
             if (auto n = savedWhole(entry, l.lo, l.hi)) {

@@ -43,7 +43,7 @@ std::optional<Indexed> splitIndex(const std::string& key) {
 template <class T>
 std::optional<Value> element(const OneBased<T>& list, long long index) {
   if (!list.has(index)) return Value();
-  return num(list[static_cast<std::size_t>(index)]);
+  return num(list[static_cast<int>(index)]);
 }
 
 // The saved fields come from the record tables; the rest of player is the screens' flow state.
@@ -114,12 +114,12 @@ std::optional<Value> playerList(const Indexed& k) {
       const AppField* flags = findAppField(inner->list);
       if (!flags || flags->kind != AppFieldKind::Flags) return std::nullopt;
       if (!slotExists) return Value();
-      return element(appFlags(player.apps[static_cast<std::size_t>(k.index)], *flags), inner->index);
+      return element(appFlags(player.apps[static_cast<int>(k.index)], *flags), inner->index);
     }
     App probe;
     if (!appField(probe, field)) return std::nullopt;
     if (!slotExists) return Value();
-    return appField(player.apps[static_cast<std::size_t>(k.index)], field);
+    return appField(player.apps[static_cast<int>(k.index)], field);
   }
   if (!k.rest.empty()) return std::nullopt;
   const PlayerList* l = findPlayerList(list);
@@ -193,28 +193,28 @@ std::optional<Value> catalogueEntry(const Indexed& k) {
   if (k.list == "shopitems") {
     if (!shopField(ShopItem{}, field)) return std::nullopt;
     if (!shopitems.has(k.index)) return Value();
-    return shopField(shopitems[static_cast<std::size_t>(k.index)], field);
+    return shopField(shopitems[static_cast<int>(k.index)], field);
   }
   if (k.list == "topapps") {
     if (field != "appname" && field != "devname") return std::nullopt;
     if (!topapps.has(k.index)) return Value();
-    const TopApp& row = topapps[static_cast<std::size_t>(k.index)];
+    const TopApp& row = topapps[static_cast<int>(k.index)];
     return Value(field == "appname" ? row.appname : row.devname);
   }
   if (k.list == "theme") {
     if (!paletteRole(Palette{}, field.c_str())) return std::nullopt;
     if (!theme.has(k.index)) return Value();
-    return Value(colourText(*paletteRole(theme[static_cast<std::size_t>(k.index)], field.c_str())));
+    return Value(colourText(*paletteRole(theme[static_cast<int>(k.index)], field.c_str())));
   }
   if (k.list == "categories") {
     auto inner = splitIndex(field);
     if (!inner || !inner->rest.empty()) return std::nullopt;
     if (inner->list != "feature" && inner->list != "complexity" && inner->list != "cost") return std::nullopt;
     if (!categories.has(k.index)) return Value();
-    const Category& c = categories[static_cast<std::size_t>(k.index)];
+    const Category& c = categories[static_cast<int>(k.index)];
     if (inner->list == "feature") {
       if (!c.feature.has(inner->index)) return Value();
-      return Value(c.feature[static_cast<std::size_t>(inner->index)]);
+      return Value(c.feature[static_cast<int>(inner->index)]);
     }
     return element(inner->list == "complexity" ? c.complexity : c.cost, inner->index);
   }

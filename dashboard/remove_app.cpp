@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "charts/leaderboard_logic.h"
 #include "core/app_record.h"
+#include "core/leaderboard_logic.h"
 #include "core/save_reading.h"
 #include "core/settings.h"
 #include "core/state.h"
@@ -13,18 +13,18 @@
 void removeApp(int d) {
   if (d < 1 || d > player.numapps || !player.apps.has(player.numapps)) return;
   int last = player.numapps;
-  std::string keptIcon = player.apps[static_cast<std::size_t>(d)].appicon;
-  std::string keptTitle = player.apps[static_cast<std::size_t>(d)].title;
+  std::string keptIcon = player.apps[d].appicon;
+  std::string keptTitle = player.apps[d].title;
 
   SaveChanges changes;
   for (int i = d; i < last; ++i) {
-    player.apps[static_cast<std::size_t>(i)] = player.apps[static_cast<std::size_t>(i + 1)];
-    appendAppRecord(i, player.apps[static_cast<std::size_t>(i)], changes);
+    player.apps[i] = player.apps[i + 1];
+    appendAppRecord(i, player.apps[i], changes);
   }
   // The last slot's keys read back as an empty app; its rank is reset too, so a new app made in
   // this slot later never shows the deleted one's chart place.
   appendAppRecord(last, App{}, changes);
-  player.apps.resize(static_cast<std::size_t>(last - 1));
+  player.apps.resize(last - 1);
   player.numapps = last - 1;
   changes.emplace_back("player.numapps", player.numapps);
   // One write: a crash mid-deletion leaves the old list or the new one, never half of each.

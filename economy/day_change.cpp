@@ -19,7 +19,7 @@ std::string daySlotKey(int slot) {
 }
 
 int64_t& daySlot(int slot) {
-  return player.daysales[static_cast<std::size_t>(slot)];
+  return player.daysales[slot];
 }
 
 void saveSlot(int slot, SaveBatch& batch) {
@@ -61,9 +61,9 @@ class Spread {
 };
 
 void ageApps(int days, SaveBatch& batch) {
-  const int count = std::min(player.numapps, static_cast<int>(player.apps.size()));
+  const int count = std::min(player.numapps, player.apps.size());
   for (int slot = 1; slot <= count; ++slot) {
-    App& app = player.apps[static_cast<std::size_t>(slot)];
+    App& app = player.apps[slot];
     if (!app.complete()) continue;
     app.lifectr += days;
     if (app.lifectr > app.lifespan) {
@@ -93,7 +93,7 @@ void ageApps(int days, SaveBatch& batch) {
   // and a campaign bought while no app was finished started none.
   bool boostRuns = false;
   for (int slot = 1; slot <= count; ++slot) {
-    const App& app = player.apps[static_cast<std::size_t>(slot)];
+    const App& app = player.apps[slot];
     boostRuns |= app.conversionrate != app.lastconversionrate;
   }
   if (!boostRuns && player.items.has(shoprow::kCampaign) && player.items[shoprow::kCampaign] != 0) {

@@ -17,7 +17,7 @@ int64_t percentOf(int64_t amount, int rate) {
 }
 
 void winStar(int n, SaveBatch& batch) {
-  auto& star = player.starsunlocked[static_cast<std::size_t>(n)];
+  auto& star = player.starsunlocked[n];
   if (star == 1) return;  // saved when it was won; a rewrite per sale would change nothing
   star = 1;
   batch.set(listKey("player.starsunlocked", n), 1);
@@ -47,8 +47,7 @@ void sell(int slot, App& app, SaveBatch& batch) {
     app.solditem = true;
     player.money += revenue;
     player.networth += revenue;
-    if (player.daysales.has(player.whichdaysales))
-      player.daysales[static_cast<std::size_t>(player.whichdaysales)] += revenue;
+    if (player.daysales.has(player.whichdaysales)) player.daysales[player.whichdaysales] += revenue;
   }
 
   if (player.starsunlocked.size() >= 10) {
@@ -84,7 +83,7 @@ void globalTimer() {
   SaveBatch batch;
   const int count = std::min(player.numapps, static_cast<int>(player.apps.size()));
   for (int slot = 1; slot <= count; ++slot) {
-    App& app = player.apps[static_cast<std::size_t>(slot)];
+    App& app = player.apps[slot];
     if (!app.complete()) continue;
     if (rnd::between(1, 100) > app.conversionrate) continue;
     sell(slot, app, batch);

@@ -9,10 +9,10 @@ void appendLiveCounters(SaveBatch& batch) {
   batch.set("player.playtime", static_cast<double>(player.playtime));
   batch.set("player.money", static_cast<double>(player.money));
   batch.set("player.networth", static_cast<double>(player.networth));
-  const int count = std::min(player.numapps, static_cast<int>(player.apps.size()));
+  const int count = std::min(player.numapps, player.apps.size());
   bool anyComplete = false;
   for (int slot = 1; slot <= count; ++slot) {
-    const App& app = player.apps[static_cast<std::size_t>(slot)];
+    const App& app = player.apps[slot];
     if (!app.complete()) continue;
     anyComplete = true;
     batch.set(appKey(slot, "sales"), static_cast<double>(app.sales));
@@ -21,6 +21,6 @@ void appendLiveCounters(SaveBatch& batch) {
   }
   if (anyComplete && player.daysales.has(player.whichdaysales)) {
     batch.set(listKey("player.daysales", player.whichdaysales),
-              static_cast<double>(player.daysales[static_cast<std::size_t>(player.whichdaysales)]));
+              static_cast<double>(player.daysales[player.whichdaysales]));
   }
 }

@@ -1,10 +1,10 @@
 #include "frontend/tutorial.h"
 
 #include "core/settings.h"
+#include "core/stars.h"
 #include "core/state.h"
 #include "core/ui.h"
 #include "platform/scene.h"
-#include "progression/stars.h"
 
 void nextTutorial(const std::function<void()>& redrawStars) {
   // The step is taken when its balloon opens: a balloon that waits behind another overlay and
@@ -18,14 +18,5 @@ void nextTutorial(const std::function<void()>& redrawStars) {
                          setStar(1);
                          if (redrawStars) redrawStars();
                        }
-                     }));
-}
-
-void showOneTimeBalloon(int whichpart, int& flag, const std::string& key) {
-  int* f = &flag;
-  scene::showOverlay("ov_tutorial",
-                     ui::overlayOpening(nullptr, scene::Params().set("whichpart", whichpart), [f, key] {
-                       *f = 1;
-                       settings.set(key, 1);
                      }));
 }

@@ -3,13 +3,7 @@
 // the first app, one balloon per step. The dashboard sets tutorialactive before each call; the
 // balloon clears it when it closes.
 #include <functional>
-#include <string>
 
 // Advances the counter (saved), wins star 1 and achievement 1 at step 5 (then runs
 // `redrawStars`), and opens ov_tutorial with the balloon of the new step.
 void nextTutorial(const std::function<void()>& redrawStars);
-
-// A one-time balloon guarded by `flag` (a field of player, saved as `key`). The flag is spent
-// when the balloon opens, not when it is asked for: one that waits behind another overlay and
-// dies with its screen comes again next time.
-void showOneTimeBalloon(int whichpart, int& flag, const std::string& key);

@@ -1,7 +1,7 @@
 #include "making/app_commit.h"
 
-#include "charts/leaderboard_logic.h"
 #include "core/app_record.h"
+#include "core/leaderboard_logic.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/ui.h"
@@ -51,7 +51,7 @@ void commitDesign() {
     player.numapps = n;
   }
   newapp.appID = n;
-  if (static_cast<int>(player.apps.size()) < n) player.apps.resize(n);
+  if (player.apps.size() < n) player.apps.resize(n);
   App& app = player.apps[n];
   if (update) {
     updateRates(app);

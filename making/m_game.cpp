@@ -8,13 +8,13 @@
 #include <memory>
 #include <string>
 
-#include "charts/leaderboard_logic.h"
+#include "core/keyhandler.h"
+#include "core/leaderboard_logic.h"
+#include "core/one_time_balloon.h"
 #include "core/save_keys.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/ui.h"
-#include "frontend/keyhandler.h"
-#include "frontend/tutorial.h"
 #include "making/coding_room.h"
 #include "making/coding_rules.h"
 #include "platform/ads.h"

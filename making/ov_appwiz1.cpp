@@ -5,11 +5,11 @@
 
 #include <memory>
 
+#include "core/keyhandler.h"
+#include "core/one_time_balloon.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/ui.h"
-#include "frontend/keyhandler.h"
-#include "frontend/tutorial.h"
 #include "making/title_rules.h"
 #include "making/wizard_kit.h"
 #include "platform/scene.h"

@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
+#include "core/keyhandler.h"
+#include "core/one_time_balloon.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/ui.h"
-#include "frontend/keyhandler.h"
-#include "frontend/tutorial.h"
 #include "making/app_commit.h"
 #include "making/icon_picture.h"
 #include "making/wizard_kit.h"

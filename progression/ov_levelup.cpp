@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "core/dashboard_hooks.h"
 #include "core/levels.h"
+#include "core/overlay_parts.h"
 #include "core/state.h"
 #include "core/ui.h"
-#include "dashboard/dashboard_hooks.h"
-#include "dashboard/overlay_parts.h"
 #include "platform/motion.h"
 #include "platform/random.h"
 

@@ -40,6 +40,9 @@ void tap(double x, double y);
 // A mouse wheel at (x, y): the topmost visible list there that an overlay does not cover
 // scrolls by `dy` points (positive: further down the list). False when no list is there.
 bool scrollAt(double x, double y, double dy);
+// Types into a text field as a phone's keyboard does: one whole character at a time, one edit
+// event each, stopping once the field loses the focus on the way.
+void typeInto(display::TextField& field, const std::string& text);
 
 // Internal hand-offs between objects and the touch dispatcher.
 void handTouchTo(display::Object* object, const display::Touch& touch);
@@ -56,5 +59,8 @@ size_t liveObjects();
 // busy indicator off, no close asked).
 void setPlatformName(const std::string& name);
 void resetDevice();
+// No listener for application events or notifications, nothing scheduled, no launch from a
+// notification: the system as a new install finds it.
+void resetSystem();
 
 }  // namespace engine

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <regex>
 
-#include "charts/leaderboard_logic.h"
 #include "core/catalogue.h"
+#include "core/leaderboard_logic.h"
 #include "fixture.h"
 
 namespace coretest {

@@ -53,8 +53,7 @@ class RecordFieldsTest : public GameTest {
     a.lifespan = 9 + slot;
     a.toprank = 50 + slot;
     a.feature.assign(10, 0);
-    for (std::size_t f = 1; f <= 10; ++f)
-      a.feature[f] = (f + static_cast<std::size_t>(slot)) % 3 == 0 ? 1 : 0;
+    for (int f = 1; f <= 10; ++f) a.feature[f] = (f + slot) % 3 == 0 ? 1 : 0;
     return a;
   }
 
@@ -63,8 +62,7 @@ class RecordFieldsTest : public GameTest {
     for (const App& a : apps) player.apps.push_back(a);
     player.numapps = static_cast<int>(apps.size());
     SaveChanges changes = {{"player.numapps", player.numapps}};
-    for (std::size_t s = 1; s <= apps.size(); ++s)
-      appendAppRecord(static_cast<int>(s), player.apps[s], changes);
+    for (int s = 1; s <= player.apps.size(); ++s) appendAppRecord(s, player.apps[s], changes);
     settings.setMany(changes);
   }
 

@@ -18,8 +18,7 @@ using StateTest = GameTest;
 SaveChanges savedKeys() {
   SaveChanges k = {{"sfx", sfx}, {"music", music}, {"vibrate", vibrate}};
   appendPlayerRecord(k);
-  for (std::size_t s = 1; s <= player.apps.size(); ++s)
-    appendAppRecord(static_cast<int>(s), player.apps[s], k);
+  for (int s = 1; s <= player.apps.size(); ++s) appendAppRecord(s, player.apps[s], k);
   return k;
 }
 
@@ -59,7 +58,7 @@ TEST_F(StateTest, AWholeGameSurvivesTheFile) {
   p.whichdaysales = 6;
   sfx = 0;
   vibrate = 0;
-  for (std::size_t i = 1; i <= 7; ++i) p.daysales[i] = static_cast<int64_t>(i * 1000);
+  for (int i = 1; i <= 7; ++i) p.daysales[i] = static_cast<int64_t>(i * 1000);
   p.starsunlocked[2] = p.starsunlocked[3] = 1;
   p.themes[5] = 1;
   p.items[8] = p.items[9] = p.items[14] = 1;

@@ -20,9 +20,9 @@
 #include <utility>
 #include <vector>
 
-#include "charts/leaderboard_logic.h"
 #include "core/app_record.h"
 #include "core/catalogue.h"
+#include "core/leaderboard_logic.h"
 #include "core/load_data.h"
 #include "core/player_record.h"
 #include "core/settings.h"
@@ -313,7 +313,7 @@ void designNewApp(int step) {
 }
 
 void designUpdate(int slot) {
-  const App& app = player.apps[static_cast<std::size_t>(slot)];
+  const App& app = player.apps[slot];
   newapp = NewApp{};
   newapp.appID = slot;
   newapp.update = true;
@@ -407,8 +407,7 @@ std::string makeBaseSave() {
   player.numapps = 2;
   SaveChanges all;
   appendPlayerRecord(all);
-  for (int slot = 1; slot <= 2; ++slot)
-    appendAppRecord(slot, player.apps[static_cast<std::size_t>(slot)], all);
+  for (int slot = 1; slot <= 2; ++slot) appendAppRecord(slot, player.apps[slot], all);
   settings.setMany(all);
   std::string bytes, error;
   files::readDocument(Settings::kFileName, bytes, error);

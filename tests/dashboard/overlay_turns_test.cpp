@@ -4,8 +4,8 @@
 #include <functional>
 #include <set>
 
+#include "core/dashboard_hooks.h"
 #include "dashboard/dashboard_fixture.h"
-#include "dashboard/dashboard_hooks.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ TEST_F(OverlayTurns, OfflineNoticeAndCongratulationQueueBehindTheCompletionInThe
   App& a = finishedApp();
   a.conversionrate = a.lastconversionrate = 100;
   saveApps();
-  for (int n = 1; n <= 10; ++n) player.starsunlocked[static_cast<std::size_t>(n)] = 1;
+  for (int n = 1; n <= 10; ++n) player.starsunlocked[n] = 1;
   player.timegone = 3600;
   enterDashboard();
   cmd("wait 3000");
@@ -223,7 +223,7 @@ TEST_F(OverlayTurns, CelebrationEffectsPlayUnderTheOverlaysTexts) {
   App& a = finishedApp(true);
   a.conversionrate = a.lastconversionrate = 100;
   saveApps();
-  for (int n = 1; n <= 10; ++n) player.starsunlocked[static_cast<std::size_t>(n)] = 1;
+  for (int n = 1; n <= 10; ++n) player.starsunlocked[n] = 1;
   player.timegone = 3600;
   player.startxp = 15;
   enterDashboard();

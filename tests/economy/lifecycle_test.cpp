@@ -18,18 +18,10 @@ class LifecycleTest : public EconomyFixture {
  protected:
   void SetUp() override {
     EconomyFixture::SetUp();
-    ads::resetStandIn();
-    gamenetwork::resetStandIn();
-    notifications::cancelAll();
     systemevents::setListener(onSystemEvent);
     debuglog::take();
     calls::take();
   }
-  void TearDown() override {
-    systemevents::setListener({});
-    EconomyFixture::TearDown();
-  }
-
   std::string joinedCalls() { return cmd("calls")["calls"].dump(); }
   std::vector<std::string> logLines() { return cmd("log")["lines"].get<std::vector<std::string>>(); }
 };
