@@ -6,7 +6,8 @@
 
 void showOneTimeBalloon(int whichpart, int& flag, const std::string& key) {
   int* f = &flag;
-  scene::showOverlay("ov_tutorial", ui::overlayOpening(nullptr, scene::Params().set("whichpart", whichpart), [f, key] {
+  scene::showOverlay("ov_tutorial",
+                     ui::overlayOpening(nullptr, scene::Params().set("whichpart", whichpart), [f, key] {
                        *f = 1;
                        settings.set(key, 1);
                      }));
