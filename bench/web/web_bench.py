@@ -102,10 +102,10 @@ def dashboard_frames(opts, site):
         studio.put_save(page, studio.busy_studio(opts, conversion=5))
         page.open(query="")  # plain play: the page's own clock, every frame drawn
         p = page.player
-        b.wait_for("JSON.parse(ovrelund.drive('scene')).scene === 'm_title'", 20, "the title screen")
+        page.wait_scene("m_title")
         time.sleep(3.2)  # the title's buttons come up about 2.5 s in
         b.touch(*page.centre_of("play"))
-        b.wait_for("JSON.parse(ovrelund.drive('scene')).scene === 'm_menu'", 10, "the dashboard")
+        page.wait_scene("m_menu", 10)
         time.sleep(2)
         sales = [p.get(f"player.apps[{i}].sales") for i in range(1, 16)]
         b.evaluate("window.__frameTimes.length = 0")

@@ -18,8 +18,7 @@ def test(opts, pages):
     pages.append(page)
     studio.put_save(page, studio.busy_studio(opts, apps=1, conversion=5, name="Away Works"))
     page.open(query="")
-    b = page.browser
-    b.wait_for("JSON.parse(ovrelund.drive('scene')).scene === 'm_title'", 20, "the title screen")
+    page.wait_scene("m_title")
     time.sleep(3)  # seconds of play the sales tick counts
     before = counters(page.player)
     assert before["player.playtime"] != page.player.saved("player.playtime"), "nothing was left to save"

@@ -30,7 +30,7 @@ def test(opts, pages):
     b = page.browser
     b.call("Page.addScriptToEvaluateOnNewDocument", {"source": LISTEN})
     page.open(query="")  # plain play: the page's own clock
-    b.wait_for("JSON.parse(ovrelund.drive('scene')).scene === 'm_title'", 20, "the title screen")
+    page.wait_scene("m_title")
     time.sleep(3)  # the title has come in, and asked for its music
     assert b.evaluate("__heard.contexts.length") == 0, "audio started before any touch"
 

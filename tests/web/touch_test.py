@@ -15,7 +15,7 @@ TYPED, ERASED = "Tess Wörkss", 1  # a letter the name does not take, and one to
 
 def title_ready(page):
     """The title on the page's own clock: the driver only looks, nothing is run for it."""
-    page.browser.wait_for("JSON.parse(ovrelund.drive('scene')).scene === 'm_title'", 20, "the title screen")
+    page.wait_scene("m_title")
     time.sleep(3.2)  # the title's buttons come up about 2.5 s in
     assert page.player.visible("play"), "the title shows no Play button"
 
@@ -23,11 +23,8 @@ def title_ready(page):
 def reaches_new_studio(page, press):
     x, y = page.centre_of("play")
     press(x, y)
-    p = page.player
     # The touch is handled on the page's next frames, on the page's own clock.
-    page.browser.wait_for("JSON.parse(ovrelund.drive('scene')).scene === 'm_devname'", 10,
-                          f"the new studio after pressing Play at ({x:.0f}, {y:.0f})")
-    assert p.scene() == "m_devname"
+    page.wait_scene("m_devname", 10, f"the new studio after pressing Play at ({x:.0f}, {y:.0f})")
 
 
 def key(browser, name, code, text=None):
@@ -61,7 +58,7 @@ def types_the_name(opts, page):
     for _ in range(ERASED):
         key(b, "Backspace", 8)
     key(b, "Enter", 13, "\r")
-    b.wait_for("JSON.parse(ovrelund.drive('scene')).scene === 'm_funds'", 10, "the funds after the return key")
+    page.wait_scene("m_funds", 10, "the funds after the return key")
     expected = name_as_the_game_takes_it(opts)
     assert page.player.get("player.name") == expected, (page.player.get("player.name"), expected)
 

@@ -71,6 +71,10 @@ class Page:
         if not answer.get("ok"):
             raise DevToolsError(f"the page's driver does not answer: {answer}")
 
+    def wait_scene(self, scene, timeout=20, what=None):
+        """Waits, on the page's own clock, until the screen so named is up (the driver only looks)."""
+        self.browser.wait_for(f"JSON.parse(ovrelund.drive('scene')).scene === {scene!r}", timeout, what or scene)
+
     def reload(self, timeout=30):
         self.browser.reload(timeout=timeout)
         self.ready(timeout)
