@@ -234,6 +234,17 @@ class Browser:
         time.sleep(hold)
         self.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
+    def drag(self, x, y, dx, dy, steps=8):
+        """A finger put down, moved by (dx, dy) in a few steps, and lifted: a scroll."""
+        def at(i):
+            return [{"x": x + dx * i / steps, "y": y + dy * i / steps, "id": 1, "radiusX": 4, "radiusY": 4,
+                     "force": 1}]
+        self.call("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": at(0)})
+        for i in range(1, steps + 1):
+            time.sleep(0.02)
+            self.call("Input.dispatchTouchEvent", {"type": "touchMove", "touchPoints": at(i)})
+        self.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
     def click(self, x, y, hold=0.08):
         base = {"x": x, "y": y, "button": "left", "clickCount": 1}
         self.call("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": y})

@@ -7,13 +7,13 @@ import subprocess
 import tempfile
 
 
-def busy_studio(opts, apps=15, conversion=5, name="Bench Studio", titles=()):
+def busy_studio(opts, apps=15, conversion=5, name="Bench Studio", titles=(), last_login="2024-05-01T09:59:00Z"):
     """A studio with `apps` finished apps on sale and the tutorial done (scripts/bench-window.sh's
     studio): with conversion 5 they sell every few seconds, with 0 never. Apps are "Bench App N"
-    unless `titles` names them."""
+    unless `titles` names them; the studio was last played at `last_login`."""
     save = {"sfx": 1, "music": 0, "vibrate": 0, "player.name": name, "player.money": 250000, "player.level": 30,
             "player.xp": 50000, "player.skill_app_limit": 15, "player.numruns": 5, "player.tutorial": 99,
-            "player.lastlogin": "2024-05-01T09:59:00Z", "player.numapps": apps}
+            "player.lastlogin": last_login, "player.numapps": apps}
     save.update({f"player.tutorial{i}": 1 for i in range(2, 10)})
     for i in range(1, apps + 1):
         app = f"player.apps[{i}]."
