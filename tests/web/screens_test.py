@@ -66,13 +66,14 @@ def test(opts, pages):
 
 
 def compare(opts, pages, window):
-    page = Page(opts, screen=WINDOW)
-    pages.append(page)
     failures = []
+    site = None
     for name, (save, reach) in SCREENS.items():
-        # Each screen from its own store, as the window build's are.
-        page.browser.navigate("about:blank")
-        page.browser.call("Storage.clearDataForOrigin", {"origin": page.site.origin, "storageTypes": "all"})
+        # Each screen from its own store, as the window build's are: a browser of its own, since
+        # a page's last writes to its storage may still land after a clear of that storage.
+        page = Page(opts, screen=WINDOW, site=site)
+        pages.append(page)
+        site = page.site
         if save:
             studio.put_save(page, save(opts))
         page.open("drive&offline&seed=7&now=" + NOW)
@@ -84,6 +85,7 @@ def compare(opts, pages, window):
             kept = os.path.join(opts.keep, f"web-{name}-vs-window.png")
             pictures.side_by_side(web, window[name], kept)
             failures.append(f"{name} differs from the window build ({d}); page | window | difference: {kept}")
+        page.browser.close()  # done with; its site serves the next
     assert not failures, "\n".join(failures)
 
 
