@@ -1,6 +1,7 @@
 #include "core/load_data.h"
 
 #include "core/app_record.h"
+#include "core/catalogue.h"
 #include "core/leaderboard_logic.h"
 #include "core/player_record.h"
 #include "core/save_keys.h"
@@ -34,21 +35,17 @@ void resubmit(int slot, const App& a) {
   submitApp(a, *score);
 }
 
-bool owns(int item) {
-  return player.items.has(item) && player.items[item] == 1;
-}
-
 void deriveStars(SaveChanges& saves) {
   const bool rules[10] = {
       player.numapps > 0 && player.apps.has(1) && player.apps[1].complete(),
       player.level >= 3,
-      owns(8),
+      owns(shoprow::kAppShopTier1),
       player.networth >= 10000,
-      owns(16),
-      owns(10),
-      owns(22),
+      owns(shoprow::kCityView),
+      owns(shoprow::kAppShopTier3),
+      owns(shoprow::kBeachView),
       player.level >= 25,
-      owns(12),
+      owns(shoprow::kAppShopTier5),
       player.networth >= 1000000,
   };
   for (int n = 1; n <= 10; ++n) {
