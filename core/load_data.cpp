@@ -7,6 +7,7 @@
 #include "core/save_keys.h"
 #include "core/save_reading.h"
 #include "core/settings.h"
+#include "core/stars.h"
 #include "core/state.h"
 #include "platform/log.h"
 #include "platform/numbers.h"
@@ -49,11 +50,7 @@ void deriveStars(SaveChanges& saves) {
       player.networth >= 1000000,
   };
   for (int n = 1; n <= 10; ++n) {
-    auto& star = player.starsunlocked[n];
-    // A won star is never taken back; one already saved as won needs no second rewrite.
-    if (!rules[n - 1] || star == 1) continue;
-    star = 1;
-    saves.emplace_back(listKey("player.starsunlocked", n), 1);
+    if (rules[n - 1]) winStar(n, [&](const std::string& key, int value) { saves.emplace_back(key, value); });
   }
 }
 

@@ -4,6 +4,7 @@
 #include "core/keyhandler.h"
 #include "core/levels.h"
 #include "core/settings.h"
+#include "core/stars.h"
 #include "core/state.h"
 #include "core/ui.h"
 #include "dashboard/remove_app.h"
@@ -96,9 +97,7 @@ void MenuScene::create(const scene::Params&) {
   if (player.tutorial == 0 || player.tutorial == 3) startTutorialStep(500);
 
   // 11. All ten stars: the one-time congratulation.
-  int won = 0;
-  for (int n = 1; n <= 10; ++n) won += player.starsunlocked.has(n) && player.starsunlocked[n] == 1;
-  if (won == 10 && player.showovrelund == 0) {
+  if (starsWon() == 10 && player.showovrelund == 0) {
     player.showovrelund = 1;
     settings.set("player.showovrelund", 1);
     after(500, [this] {
