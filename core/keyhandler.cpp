@@ -76,10 +76,10 @@ bool onKeyEvent() {
   takeLock();
   const bool busy = addingxp || animatingobject;
   if (screen == "m_menu") {
-    if (ovID >= 1 && ovID <= 5) {
+    if (ovid::isOverlay(ovID)) {
       ui::removeBackdrop();
       closeOverlay();
-    } else if (ovID == 0 && !busy) {
+    } else if (ovID == ovid::kNone && !busy) {
       leaveMainScreen();
     }
   } else if (screen == "ov_appwiz1") {

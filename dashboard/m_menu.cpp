@@ -18,7 +18,7 @@
 
 void MenuScene::create(const scene::Params&) {
   // 1. Fresh screen state; the award and energy flags never carry over from another screen.
-  deleteState_ = 0;
+  deleteAnswer_ = DeleteAnswer::Awaited;
   offlinePending_ = offlineDue_ = leaving_ = false;
   offlineTotal_ = 0;
   top_ = {};
@@ -69,7 +69,7 @@ void MenuScene::create(const scene::Params&) {
 
   // 6. Back from finishing an app: the completion overlay.
   if (player.appcomplete) {
-    ovID = 3;
+    ovID = ovid::kAppComplete;
     player.appcomplete = false;
     after(500, [this] {
       ui::captureBackdrop(view());
@@ -111,7 +111,7 @@ void MenuScene::destroy() {
   // The scene's timers die with it; the global must not name a dead one. (The next main screen
   // has usually put its own tick there by now, and that one stays.)
   if (timerMenu == tick_) timers::cancel(timerMenu);
-  if (deleteState_ == 1) device::setBusyIndicator(false);
+  if (deleteAnswer_ == DeleteAnswer::Confirmed) device::setBusyIndicator(false);
 }
 
 bool MenuScene::mayAct() const {
@@ -144,7 +144,7 @@ void MenuScene::menuTick() {
   // 3.
   if (offlineDue_) {
     offlineDue_ = false;
-    ovID = 2;
+    ovID = ovid::kOfflineEarnings;
     after(500, [this] { showOfflineNotice(); });
   }
   // 4.
@@ -223,12 +223,12 @@ void MenuScene::dropIcon(int i) {
 // Overlay hooks.
 
 void MenuScene::deleteApp() {
-  deleteState_ = 1;
+  deleteAnswer_ = DeleteAnswer::Confirmed;
   device::setBusyIndicator(true);
 }
 
 void MenuScene::deleteCancelled() {
-  deleteState_ = 2;
+  deleteAnswer_ = DeleteAnswer::Cancelled;
 }
 
 void MenuScene::refreshApp() {
@@ -256,12 +256,12 @@ void MenuScene::showDay1() {
 }
 
 void MenuScene::showLevelUp() {
-  ovID = 4;
-  openLevelUp(view(), 1);
+  ovID = ovid::kLevelUp;
+  openLevelUp(view(), levelupfrom::kDashboard);
 }
 
 void MenuScene::showAppLaunch() {
-  ovID = 5;
+  ovID = ovid::kLaunch;
   ui::captureBackdrop(view());
   scene::showOverlay("ov_applaunch", {.effect = scene::Effect::ZoomFade, .time = 200, .params = {}});
 }
@@ -271,8 +271,8 @@ void MenuScene::showAppLaunch() {
 void MenuScene::startDelete(int i) {
   if (!player.apps.has(i) || !player.apps[i].complete()) return;
   ui::vibrateOnce();
-  deleteState_ = 0;
-  ovID = 1;
+  deleteAnswer_ = DeleteAnswer::Awaited;
+  ovID = ovid::kDeleteQuestion;
   player.apptodelete = i;
   timers::cancel(deletePoll_);
   deletePoll_ = every(100, [this] { pollDelete(); });
@@ -284,15 +284,15 @@ void MenuScene::startDelete(int i) {
 }
 
 void MenuScene::pollDelete() {
-  if (deleteState_ == 1) {
+  if (deleteAnswer_ == DeleteAnswer::Confirmed) {
     removeApp(player.apptodelete);
     buildAppList();
     timers::cancel(deletePoll_);
     device::setBusyIndicator(false);
-    deleteState_ = 0;
-  } else if (deleteState_ == 2) {
+    deleteAnswer_ = DeleteAnswer::Awaited;
+  } else if (deleteAnswer_ == DeleteAnswer::Cancelled) {
     timers::cancel(deletePoll_);
-    deleteState_ = 0;
+    deleteAnswer_ = DeleteAnswer::Awaited;
   }
 }
 

@@ -232,7 +232,7 @@ void ShopScene::awardFinished(bool leveledUp) {
 }
 
 void ShopScene::showLevelUp() {
-  openLevelUp(view(), 2);
+  openLevelUp(view(), levelupfrom::kShop);
 }
 
 void registerShop() {

@@ -1,13 +1,19 @@
 #pragma once
 // ov_levelup: what a new level brought, one page per kind unlocked (category, features, store
 // upgrades, prices, always in that order). Parameters `newcat`, `newfeatures`, `newitems`,
-// `newprices` (0 or 1) and `source` (1 the dashboard, 2 the shop). Once hidden it sets ovID to
-// 0 and, from the dashboard, calls showDay1 on it.
+// `newprices` (0 or 1) and `source` (levelupfrom::). Once hidden it sets ovID to
+// ovid::kNone and, from the dashboard, calls showDay1 on it.
 #include <array>
 #include <vector>
 
 #include "platform/display.h"
 #include "platform/scene.h"
+
+// Where the level-up overlay was opened from (its `source` parameter).
+namespace levelupfrom {
+inline constexpr int kDashboard = 1;
+inline constexpr int kShop = 2;
+}  // namespace levelupfrom
 
 class LevelUpOverlay : public scene::Scene {
  public:
@@ -19,7 +25,7 @@ class LevelUpOverlay : public scene::Scene {
   void reveal(int kind, bool slideTitleAfter);
   void okReleased();
 
-  int source_ = 1;
+  int source_ = levelupfrom::kDashboard;
   std::vector<int> pages_;  // kinds 0..3 with a flag of 1, in order
   int page_ = 1;            // the page shown, counted from 1
   bool closing_ = false;
@@ -33,5 +39,5 @@ class LevelUpOverlay : public scene::Scene {
 void registerLevelUpOverlay();
 
 // Lays the blurred backdrop over `screen`, applies the unlocks of the level now reached and
-// opens ov_levelup for them (`source` 1 from the dashboard, 2 from the shop).
+// opens ov_levelup for them (`source` one of levelupfrom::).
 void openLevelUp(display::Group* screen, int source);
