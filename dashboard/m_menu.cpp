@@ -296,6 +296,22 @@ void MenuScene::pollDelete() {
   }
 }
 
+namespace {
+
+// The back key closes the dashboard's own overlay (ovID) and its blurred copy; with none of
+// them up and nothing running it leaves for the title, whatever else lies over the screen.
+void onBack() {
+  if (ovid::isOverlay(ovID)) {
+    ui::removeBackdrop();
+    backkey::closeOverlay();
+  } else if (ovID == ovid::kNone && !backkey::busy()) {
+    backkey::leaveMainScreen();
+  }
+}
+
+}  // namespace
+
 void registerMenu() {
   scene::registerScene("m_menu", [] { return std::make_unique<MenuScene>(); });
+  answerBackKey("m_menu", onBack);
 }

@@ -411,6 +411,16 @@ void TitleScene::preloadVideo() {
 
 }  // namespace
 
+namespace {
+
+// The back key asks whether to quit, and pressed again takes the question away.
+void onBack() {
+  backkey::toggleQuestion(keyconfirmQuit, "ov_confirmquit");
+}
+
+}  // namespace
+
 void registerTitle() {
   scene::registerScene("m_title", [] { return std::make_unique<TitleScene>(); });
+  answerBackKey("m_title", onBack);
 }

@@ -353,6 +353,16 @@ class CodingScreen : public BackKeyScene {
 
 }  // namespace
 
+namespace {
+
+// The back key pauses the coding, and pressed again resumes it.
+void onBack() {
+  backkey::toggleQuestion(keyconfirmGame, "ov_pausegame");
+}
+
+}  // namespace
+
 void registerCodingScreen() {
   scene::registerScene("m_game", [] { return std::make_unique<CodingScreen>(); });
+  answerBackKey("m_game", onBack);
 }

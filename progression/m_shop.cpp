@@ -235,6 +235,23 @@ void ShopScene::showLevelUp() {
   openLevelUp(view(), levelupfrom::kShop);
 }
 
+namespace {
+
+// The back key cancels an open purchase question first; otherwise, with nothing running, it
+// leaves the shop for the title.
+void onBack() {
+  if (keyconfirmBuy) {
+    ui::removeBackdrop();
+    backkey::closeOverlay();
+    keyconfirmBuy = false;
+  } else if (!backkey::busy()) {
+    backkey::leaveMainScreen();
+  }
+}
+
+}  // namespace
+
 void registerShop() {
   scene::registerScene("m_shop", [] { return std::make_unique<ShopScene>(); });
+  answerBackKey("m_shop", onBack);
 }
