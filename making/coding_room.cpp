@@ -76,10 +76,12 @@ CodingRoom buildCodingRoom(display::Group* parent) {
   display::Rect* desk = display::newRect(parent, w / 2, h - 105, w, 210);
   desk->fill = ui::colour(p.gray2);
   desk->id = "desk";
+  r.keyGround = desk->fill;
   if (owns(shoprow::kFloorPaint)) {
     display::Rect* floor = display::newRect(parent, w / 2, h - 124, w, 248);
     floor->fill = {1, 0.714, 0.561, 1};
     floor->id = "item" + std::to_string(shoprow::kFloorPaint);
+    r.keyGround = floor->fill;
   }
 
   r.monitor = display::newImage(parent, bestMonitor());

@@ -4,6 +4,7 @@
 // `newprices` (0 or 1) and `source` (levelupfrom::). Once hidden it sets ovID to
 // ovid::kNone and, from the dashboard, calls showDay1 on it.
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "platform/display.h"
@@ -38,6 +39,8 @@ class LevelUpOverlay : public scene::Scene {
 
 void registerLevelUpOverlay();
 
-// Lays the blurred backdrop over `screen`, applies the unlocks of the level now reached and
-// opens ov_levelup for them (`source` one of levelupfrom::).
-void openLevelUp(display::Group* screen, int source);
+// Applies the unlocks of every level above `fromLevel` up to the one now reached (an award can
+// cross more than one) and opens ov_levelup with all of their pages over the blurred backdrop
+// of `screen` (`source` one of levelupfrom::). `onOpen` runs when it opens (it may wait for
+// another overlay).
+void openLevelUp(display::Group* screen, int source, int fromLevel, std::function<void()> onOpen = {});
