@@ -18,7 +18,7 @@
 #include "progression/xp_award.h"
 
 void MenuScene::create(const scene::Params&) {
-  // 1. Fresh screen state; the award and energy flags never carry over from another screen.
+  // Fresh screen state; the award and energy flags never carry over from another screen.
   deleteAnswer_ = DeleteAnswer::Awaited;
   offlinePending_ = offlineDue_ = leaving_ = false;
   offlineTotal_ = 0;
@@ -29,7 +29,7 @@ void MenuScene::create(const scene::Params&) {
   // timer; a flag left set would stop this screen's tick for the rest of the run.
   player.tutorialactive = false;
 
-  // 2. Background and the shared bars.
+  // Background and the shared bars.
   ui::background(view());
   bars_ = ui::buildMainBars(view(), ui::Tab::Apps,
                             {.onTab =
@@ -49,20 +49,20 @@ void MenuScene::create(const scene::Params&) {
   fx->id = "effects";
   effects_ = fx;
 
-  // 3. The time away.
+  // The time away.
   runCollectOffline();
 
-  // 4. The stats panel shows from the first day with sales on.
+  // The stats panel shows from the first day with sales on.
   bool sales = player.daysales.has(1) && player.daysales[1] > 0;
   player.togglegraph = sales;
   if (sales && player.tutorial7 == 0) {
     after(1000, [] { showOneTimeBalloon(14, player.tutorial7, "player.tutorial7"); });
   }
 
-  // 5.
+  // The rows of the apps, under the stats panel.
   buildAppList();
 
-  // 6. Back from finishing an app: the completion overlay.
+  // Back from finishing an app: the completion overlay.
   if (player.appcomplete) {
     ovID = ovid::kAppComplete;
     player.appcomplete = false;
@@ -71,26 +71,26 @@ void MenuScene::create(const scene::Params&) {
     });
   }
 
-  // 7. The screen's own tick, in the global the back key and the other main screens share.
+  // The screen's own tick, in the global the back key and the other main screens share.
   timers::cancel(timerMenu);
   timerMenu = tick_ = every(1000, [this] { menuTick(); });
 
-  // 8.
+  // On Android the game network may have signed in or out while the player was elsewhere.
   if (whichPlatform == Platform::android) {
     player.login = gamenetwork::isConnected() ? 1 : 0;
     settings.set("player.login", player.login);
   }
 
-  // 9. The coding room plays its own track.
+  // The coding room plays its own track.
   if (player.fromgame) {
     player.fromgame = false;
     if (music == 1) ui::playMusic("mus_main");
   }
 
-  // 10.
+  // The tutorial balloons that open on arriving here (the counter at 0 or at 3).
   if (player.tutorial == 0 || player.tutorial == 3) startTutorialStep(500);
 
-  // 11. All ten stars: the one-time congratulation.
+  // All ten stars: the one-time congratulation.
   if (starsWon() == 10 && player.showovrelund == 0) {
     player.showovrelund = 1;
     settings.set("player.showovrelund", 1);
@@ -116,7 +116,7 @@ void MenuScene::leaveFor(const std::string& name, scene::Options options) {
 
 void MenuScene::menuTick() {
   if (player.tutorialactive) return;
-  // 1. What the sales tick sold since the last tick.
+  // What the sales tick sold since the last tick.
   if (player.sold) {
     refreshStats();
     for (int i = 1; i <= player.numapps; ++i) {
@@ -130,15 +130,15 @@ void MenuScene::menuTick() {
     player.sold = false;
     ui::playSfx("sfx_coin");
   }
-  // 2.
+  // A time away that came while the dashboard showed (a resume) is settled on the next tick.
   runCollectOffline();
-  // 3.
+  // What it earned, in its overlay.
   if (offlineDue_) {
     offlineDue_ = false;
     ovID = ovid::kOfflineEarnings;
     after(500, [this] { showOfflineNotice(); });
   }
-  // 4.
+  // The tutorial balloon that waits for a tick of this screen (the counter at 5).
   if (player.tutorial == 5) startTutorialStep(1000);
 }
 
