@@ -11,6 +11,9 @@
 
 namespace ui {
 
+// How long a screen change or an overlay's slide takes, in ms: every screen moves at this pace.
+inline constexpr double kSlideMs = 200;
+
 // The palette in use (theme[player.theme], theme 1 when that is out of range).
 const Palette& palette();
 display::Color colour(const Color& c);

@@ -42,7 +42,7 @@ void ConfirmDeleteOverlay::choose(bool ok) {
 
 void ConfirmDeleteOverlay::hide(scene::Phase phase) {
   if (phase != scene::Phase::Did) return;
-  ovID = 0;
+  ovID = ovid::kNone;
   if (auto* dash = dynamic_cast<DashboardHooks*>(below())) {
     if (confirmed_) {
       dash->deleteApp();

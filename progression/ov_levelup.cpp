@@ -31,7 +31,7 @@ const char* kCheers[5] = {"Fantastic job!", "Congratulations!", "W00t!", "Awesom
 void LevelUpOverlay::create(const scene::Params& params) {
   const Palette& p = ui::palette();
   double w = display::contentWidth(), h = display::contentHeight();
-  source_ = static_cast<int>(params.number("source", 1));
+  source_ = static_cast<int>(params.number("source", levelupfrom::kDashboard));
   const char* flags[4] = {"newcat", "newfeatures", "newitems", "newprices"};
   for (int k = 0; k < 4; ++k) {
     if (params.number(flags[k], 0) == 1) pages_.push_back(k);
@@ -169,8 +169,8 @@ void LevelUpOverlay::okReleased() {
 
 void LevelUpOverlay::hide(scene::Phase phase) {
   if (phase != scene::Phase::Did) return;
-  ovID = 0;
-  if (source_ != 1) return;
+  ovID = ovid::kNone;
+  if (source_ != levelupfrom::kDashboard) return;
   if (auto* dash = dynamic_cast<DashboardHooks*>(below())) dash->showDay1();
 }
 
