@@ -3,48 +3,27 @@
 # driver), every such text of the screens below measures at least 4.5:1 against what it is drawn
 # on, in each of the six colour themes. Measured from the screenshots, not from the code's
 # colours (tests/support/screen_contrast.py).
-set -euo pipefail
-game="$1"
-here=$(cd "$(dirname "$0")/../support" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
-probe=$("$game" --drive --demo taps </dev/null 2>&1 || true)
-if grep -q "has no window" <<<"$probe"; then
-  echo "text contrast: skipped (this build has no window)"
-  exit 0
-fi
+source "$(dirname "$0")/../support/driver_script.sh" "$@"
+needs_window "text contrast"
 
-python3 - "$game" "$work" "$here" <<'PY'
+python3 - "$game" "$work" <<'PY'
 import json, os, shutil, subprocess, sys
+from driver_session import Session
+from png_file import read_png
+from screen_contrast import text_contrast
 
-game, work, support = sys.argv[1], sys.argv[2], sys.argv[3]
-sys.path.insert(0, support)
-from screen_contrast import read_png, text_contrast
+game, work = sys.argv[1], sys.argv[2]
 
 env = dict(os.environ)
 low = []
 lowest = [99.0, ""]
 
 
-class Game:
+class Game(Session):
     def __init__(self, docs, network="--offline"):
-        self.p = subprocess.Popen([game, "--drive", "--documents", docs, "--seed", "5", network,
-                                   "--now", "2024-05-01T10:00:00"],
-                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, env=env)
+        super().__init__(game, "--drive", docs, "--seed", "5", network, "--now", "2024-05-01T10:00:00", env=env)
         self.shots = 0
         self.docs = docs
-
-    def cmd(self, line, ok=True):
-        self.p.stdin.write(line + "\n")
-        self.p.stdin.flush()
-        answer = json.loads(self.p.stdout.readline())
-        if ok and not answer.get("ok"):
-            raise SystemExit(f"{line} -> {answer}")
-        return answer
-
-    def overlays(self):
-        return self.cmd("scene")["overlays"]
 
     def check(self, where, ids, within=None):
         """Every named text that is on the screen now must reach 4.5:1; names ending in * take
@@ -52,7 +31,7 @@ class Game:
         self.shots += 1
         shot = os.path.join(self.docs, f"shot{self.shots}.png")
         self.cmd("shot " + shot)
-        picture = read_png(shot)
+        picture = read_png(shot, channels=3)
         seen = 0
         objects = self.cmd("objects")["objects"]
         area = next((o["bounds"] for o in objects if o["id"] == within), None) if within else None
@@ -72,9 +51,6 @@ class Game:
                 low.append(f"{where}: {o['id']} \"{o['text']}\" {c:.2f}:1 ({ink} on {ground})")
         if seen == 0:
             raise SystemExit(f"{where}: none of {ids} is on the screen")
-
-    def objects(self):
-        return {o["id"]: o for o in self.cmd("objects")["objects"] if o["id"]}
 
     def key_with(self, objects, file):
         return next(k for k in (f"key{n}" for n in range(1, 9)) if objects.get(k + "_symbol", {}).get("file") == file)
@@ -100,10 +76,6 @@ class Game:
             self.cmd("wait 200")
         self.cmd("tap monitor")
         self.cmd("wait 500")
-
-    def quit(self):
-        self.cmd("quit")
-        self.p.wait(timeout=10)
 
 
 # A new studio: the funds screen's bar and bands (a new game is always in theme 1).
