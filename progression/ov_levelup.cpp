@@ -36,12 +36,8 @@ void LevelUpOverlay::create(const scene::Params& params) {
   for (int k = 0; k < 4; ++k) {
     if (params.number(flags[k], 0) == 1) pages_.push_back(k);
   }
-  ui::playSfx("sfx_cheer");
-  ui::veil(view(), ui::colour(p.halfblack));
-
   double pw = 300, ph = 380, top = h / 2 - ph / 2, mid = h / 2 + 10;
-  display::Rect* panel = display::newRoundedRect(view(), w / 2, h / 2, pw, ph, 8);
-  panel->fill = ui::bandColour(p.gray2);
+  display::Rect* panel = openPanel(view(), "sfx_cheer", pw, ph);
   ui::text(view(), "LEVEL UP!", w / 2, top + 32, 30, p.textyellow)->id = "level_up";
   ui::text(view(), kCheers[rnd::between(1, 5) - 1], w / 2, top + 64, 15, p.textwhite)->id = "cheer";
   display::Rect* band = display::newRect(view(), w / 2, mid, w, 170);
