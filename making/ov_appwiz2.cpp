@@ -249,16 +249,7 @@ class AppWiz2 : public BackKeyScene {
 
 }  // namespace
 
-namespace {
-
-// The back key returns to the wizard's first step with the app in hand.
-void onBack() {
-  backkey::goBack("ov_appwiz1", scene::Params().set("appID", player.curappID));
-}
-
-}  // namespace
-
 void registerAppWiz2() {
   scene::registerScene("ov_appwiz2", [] { return std::make_unique<AppWiz2>(); });
-  answerBackKey("ov_appwiz2", onBack);
+  wizard::backKeyToStep("ov_appwiz2", "ov_appwiz1");
 }

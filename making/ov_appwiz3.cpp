@@ -211,16 +211,7 @@ class AppWiz3 : public BackKeyScene {
 
 }  // namespace
 
-namespace {
-
-// The back key returns to the wizard's second step with the app in hand.
-void onBack() {
-  backkey::goBack("ov_appwiz2", scene::Params().set("appID", player.curappID));
-}
-
-}  // namespace
-
 void registerAppWiz3() {
   scene::registerScene("ov_appwiz3", [] { return std::make_unique<AppWiz3>(); });
-  answerBackKey("ov_appwiz3", onBack);
+  wizard::backKeyToStep("ov_appwiz3", "ov_appwiz2");
 }

@@ -1,5 +1,6 @@
 #include "making/wizard_kit.h"
 
+#include "core/keyhandler.h"
 #include "core/levels.h"
 #include "core/state.h"
 #include "core/ui.h"
@@ -102,6 +103,11 @@ display::Image* arrowButton(display::Group* parent, const std::string& id, doubl
   a->id = id;
   ui::makeButton(a, {.onRelease = std::move(onRelease), .lit = display::Color{1, 1, 1, 0.6}});
   return a;
+}
+
+void backKeyToStep(const std::string& step, const std::string& previous) {
+  answerBackKey(step,
+                [previous] { backkey::goBack(previous, scene::Params().set("appID", player.curappID)); });
 }
 
 }  // namespace wizard

@@ -28,6 +28,9 @@ void flashRed(scene::Scene& owner, display::Object* object);
 // The platform's default app icon art.
 std::string defaultIconArt();
 
+// The back key on `step` returns to the step before (`previous`) with the app in hand.
+void backKeyToStep(const std::string& step, const std::string& previous);
+
 // A square arrow (icon_continue, mirrored for the left one) that lights while pressed.
 display::Image* arrowButton(display::Group* parent, const std::string& id, double x, double y, bool left,
                             std::function<void()> onRelease);
