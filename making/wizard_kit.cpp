@@ -79,6 +79,18 @@ void bottomButtons(display::Group* parent, const ButtonSpec& left, const ButtonS
   }
 }
 
+ButtonSpec backButton(const std::string& previous, int slot, std::function<bool()> stay) {
+  return {.id = "back",
+          .icon = "art/icon_next.png",
+          .mirrored = true,
+          .onRelease = [previous, slot, stay = std::move(stay)] {
+            if (stay && stay()) return;
+            scene::gotoScene(previous, {.effect = scene::Effect::FromLeft,
+                                        .time = 200,
+                                        .params = scene::Params().set("appID", slot)});
+          }};
+}
+
 void flashRed(scene::Scene& owner, display::Object* object) {
   display::Color* f = fillOf(object);
   if (!f) return;

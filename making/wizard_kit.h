@@ -22,6 +22,10 @@ struct ButtonSpec {
 // The red button at the left and the green one at the right, half the width each.
 void bottomButtons(display::Group* parent, const ButtonSpec& left, const ButtonSpec& right);
 
+// The mirrored back button of steps two and three: it slides back to the step `previous` with the
+// app in `slot`, unless `stay` (when given) says the player must stay.
+ButtonSpec backButton(const std::string& previous, int slot, std::function<bool()> stay = {});
+
 // Fills `object` red and, 500 ms later (a timer of `owner`), white again. Images, rects and texts.
 void flashRed(scene::Scene& owner, display::Object* object);
 
