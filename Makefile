@@ -30,8 +30,9 @@ run: build
 # then each fuzz target for FUZZ_SECONDS over its corpus (fuzz/run.sh).
 test: test-fast test-asan test-fuzz
 
-test-fast: build
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+# The web tests play the site in a headless Chromium: the site is built first.
+test-fast: build web
+	cd $(BUILD) && OVRELUND_WEB_SITE=$(abspath $(WEB_BUILD))/site ctest --output-on-failure -j$(JOBS)
 
 # The sanitizer build is clang's, so that the libFuzzer targets come out of the same tree; -O1
 # keeps asserts on and the fuzzers fast. A tree configured earlier with gcc starts afresh.
@@ -48,10 +49,10 @@ test-asan: asan-build
 test-fuzz: asan-build
 	fuzz/run.sh $(ASAN_BUILD) $(FUZZ_SECONDS)
 
-bench: build
+bench: build web
 	@scripts/install-deps.sh bench
 	cmake --build $(BUILD) -j$(JOBS) --target benchmarks
-	@scripts/bench.sh $(BUILD)
+	@OVRELUND_WEB_SITE=$(abspath $(WEB_BUILD))/site scripts/bench.sh $(BUILD)
 
 board: build
 	@scripts/board.sh $(BUILD)

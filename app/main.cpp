@@ -11,7 +11,6 @@
 #include "app/setup.h"
 #include "core/save_tool.h"
 #include "core/settings.h"
-#include "core/startup.h"
 #include "core/state_lookup.h"
 #include "platform/clock.h"
 #include "platform/drive/clock_commands.h"
@@ -26,6 +25,7 @@
 #include "platform/shared/virtual_clock.h"
 #include "platform/system.h"
 #include "platform/tasks.h"
+#include "start/startup.h"
 
 #ifdef OVRELUND_HAVE_SDL
 #include "platform/sdl/window_main.h"
@@ -60,15 +60,8 @@ int runHeadless(const LaunchOptions& o, long long launch) {
   driver::driveClockWith(clock);
   startContent(o);
   std::string line;
-  while (std::getline(std::cin, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    std::cout << driver::execute(line) << std::endl;
-    if (driver::quitRequested()) {
-      files::removeScratchDocuments();
-      std::_Exit(0);  // as the platform would: no exit event
-    }
-  }
+  while (std::getline(std::cin, line)) driver::answerLine(line, std::cout);
+  tasks::joinBackground();
   files::removeScratchDocuments();
   return 0;
 }

@@ -7,13 +7,13 @@
 #include "app/options.h"
 #include "app/setup.h"
 #include "core/settings.h"
-#include "core/startup.h"
 #include "core/state_lookup.h"
 #include "platform/drive/clock_commands.h"
 #include "platform/drive/driver.h"
 #include "platform/scene.h"
 #include "platform/tasks.h"
 #include "platform/web/page_main.h"
+#include "start/startup.h"
 
 int main(int argc, char** argv) {
   LaunchOptions o;

@@ -3,12 +3,13 @@
 #include <memory>
 #include <string>
 
+#include "core/keyhandler.h"
 #include "core/levels.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/ui.h"
-#include "frontend/keyhandler.h"
 #include "platform/display.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -21,9 +22,7 @@ std::string fitted(const std::string& s, double size, double maxWidth) {
   if (display::measureText(s, fontname, size, 0).w <= maxWidth) return s;
   std::string cut = s;
   while (!cut.empty()) {
-    std::size_t end = cut.size() - 1;
-    while (end > 0 && (static_cast<unsigned char>(cut[end]) & 0xC0) == 0x80) --end;
-    cut.erase(end);
+    cut.erase(utf8::lastCharStart(cut));
     if (display::measureText(cut + "...", fontname, size, 0).w <= maxWidth) return cut + "...";
   }
   return "...";
@@ -95,7 +94,7 @@ void ChartsScene::buildList(double top, double bottom) {
   ui::text(content, "AppShop Charts", w / 2, head->y, 16, p.textyellow)->id = "heading";
   y += kHeadingHeight + gap;
 
-  for (std::size_t rank = 1; rank <= topapps.size(); ++rank) {
+  for (int rank = 1; rank <= topapps.size(); ++rank) {
     const TopApp& entry = topapps[rank];
     bool firstShade = rank % 2 == 1;
     display::Rect* row = display::newRect(content, w / 2, y + kRowHeight / 2, w, kRowHeight);

@@ -2,8 +2,8 @@
 // m_charts, the middle main screen: "AppShop Charts", the best apps of all players as fetched at
 // start-up (topapps), with an offline notice when the start-up found no network. Built anew on
 // every visit; it fetches nothing itself.
+#include "core/keyhandler.h"
 #include "core/main_bars.h"
-#include "frontend/keyhandler.h"
 #include "platform/scene.h"
 
 class ChartsScene : public BackKeyScene {

@@ -130,13 +130,13 @@ void buildShop() {
       upgrade("Standing Desk", "for Healthy Coding", 8000, 3, 60, 12, "art/shop_icon_desk.png"));
   // 28-31: the free-energy section
   shopitems.push_back(heading("Free Energy", 1, "art/shop_icon_energy.png"));
-  constants.freeenergy = static_cast<int>(shopitems.size());
+  constants.freeenergy = shopitems.size();
   shopitems.push_back(reward("Like our Facebook Page", "", 3, "art/shop_icon_facebook.png"));
-  constants.fbID = static_cast<int>(shopitems.size());
+  constants.fbID = shopitems.size();
   shopitems.push_back(reward("Follow us on Twitter", "", 3, "art/shop_icon_twitter.png"));
-  constants.twitterID = static_cast<int>(shopitems.size());
+  constants.twitterID = shopitems.size();
   shopitems.push_back(reward("Watch a Short Video", "", 1, "art/shop_icon_video.png"));
-  constants.videoadID = static_cast<int>(shopitems.size());
+  constants.videoadID = shopitems.size();
 }
 
 // A saved flag or count, or `fallback` written back at once when it is absent or unusable.
@@ -154,18 +154,18 @@ int loadCount(const std::string& key, int lo, int hi, int fallback) {
 void initData() {
   buildCategories();
   player.catfeatures.assign(categories.size(), 0);
-  for (std::size_t c = 1; c <= categories.size(); ++c) {
-    int features = static_cast<int>(categories[c].feature.size());
+  for (int c = 1; c <= categories.size(); ++c) {
+    int features = categories[c].feature.size();
     player.catfeatures[c] = loadCount("player.catfeatures[" + std::to_string(c) + "]", 3, features, 3);
   }
 
   buildShop();
   player.items.assign(shopitems.size(), 0);
-  for (std::size_t i = 1; i <= shopitems.size(); ++i) {
+  for (int i = 1; i <= shopitems.size(); ++i) {
     player.items[i] = loadCount("player.items[" + std::to_string(i) + "]", 0, 1, 0);
   }
   // The video reward can be taken once per run.
-  player.items[static_cast<std::size_t>(constants.videoadID)] = 0;
+  player.items[constants.videoadID] = 0;
   settings.set("player.items[" + std::to_string(constants.videoadID) + "]", 0);
 }
 

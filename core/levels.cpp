@@ -53,8 +53,8 @@ Unlocks unlockItems(int level) {
   }
   if (row->features) {
     result.newfeatures = 1;
-    for (std::size_t c = 1; c <= categories.size() && c <= player.catfeatures.size(); ++c) {
-      if (player.catfeatures[c] < static_cast<int>(categories[c].feature.size())) {
+    for (int c = 1; c <= categories.size() && c <= player.catfeatures.size(); ++c) {
+      if (player.catfeatures[c] < categories[c].feature.size()) {
         ++player.catfeatures[c];
         settings.set("player.catfeatures[" + std::to_string(c) + "]", player.catfeatures[c]);
       }

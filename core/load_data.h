@@ -3,7 +3,8 @@
 #include <string>
 
 // Fills player and the switches from the store, with a default for each absent or unusable
-// value (some written back at once), creates the player id on the first start, resubmits every
+// value (some written back at once), creates the player id on the first start (an id already
+// saved is kept whenever the board takes the entry names made with it), resubmits every
 // finished app to the online board and re-derives the stars that follow from the loaded state.
 // Runs twice per start-up: before initData and after it.
 //

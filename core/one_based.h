@@ -11,20 +11,27 @@ template <class T>
 class OneBased {
  public:
   OneBased() = default;
-  explicit OneBased(std::size_t count, const T& value = T()) : items_(count, value) {}
+  explicit OneBased(int count, const T& value = T()) : items_(checkedCount(count), value) {}
 
-  T& operator[](std::size_t index) { return items_.at(position(index)); }
-  const T& operator[](std::size_t index) const { return items_.at(position(index)); }
+  // Indexed by int, as the game's own numbers are; any other index type is refused at compile
+  // time so that no caller needs a cast.
+  T& operator[](int index) { return items_.at(position(index)); }
+  const T& operator[](int index) const { return items_.at(position(index)); }
+  template <class I>
+  T& operator[](I) = delete;
+  template <class I>
+  const T& operator[](I) const = delete;
 
-  // True when `index` names an element (1..size()).
-  bool has(long long index) const { return index >= 1 && static_cast<std::size_t>(index) <= items_.size(); }
+  // True when `index` names an element (1..size()); wide, so a number read from outside never
+  // wraps into range.
+  bool has(long long index) const { return index >= 1 && index <= static_cast<long long>(items_.size()); }
 
-  std::size_t size() const { return items_.size(); }
+  int size() const { return static_cast<int>(items_.size()); }
   bool empty() const { return items_.empty(); }
   void clear() { items_.clear(); }
-  void resize(std::size_t count, const T& value = T()) { items_.resize(count, value); }
+  void resize(int count, const T& value = T()) { items_.resize(checkedCount(count), value); }
   void push_back(const T& value) { items_.push_back(value); }
-  void assign(std::size_t count, const T& value) { items_.assign(count, value); }
+  void assign(int count, const T& value) { items_.assign(checkedCount(count), value); }
 
   // Iteration runs over the elements 1..size() in order.
   auto begin() { return items_.begin(); }
@@ -35,9 +42,14 @@ class OneBased {
   bool operator==(const OneBased& other) const = default;
 
  private:
-  static std::size_t position(std::size_t index) {
+  static std::size_t position(int index) {
     if (index == 0) throw std::out_of_range("one-based list indexed with 0");
-    return index - 1;
+    if (index < 0) throw std::out_of_range("one-based list indexed below 1");
+    return static_cast<std::size_t>(index) - 1;
+  }
+  static std::size_t checkedCount(int count) {
+    if (count < 0) throw std::length_error("one-based list sized below 0");
+    return static_cast<std::size_t>(count);
   }
   std::vector<T> items_;
 };

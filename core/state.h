@@ -86,6 +86,7 @@ struct Player {
   display::Weak<display::Object> capture;  // the blurred backdrop; empties when its screen goes
   bool fromgame = false;
   bool tutorialactive = false;
+  bool suspended = false;  // between a suspend and the next resume or start
 
   OneBased<App> apps;
   OneBased<int64_t> daysales;   // 7 after loading

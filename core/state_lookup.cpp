@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "core/app_record.h"
+#include "core/player_record.h"
 #include "core/state.h"
 
 namespace {
@@ -41,77 +43,23 @@ std::optional<Indexed> splitIndex(const std::string& key) {
 template <class T>
 std::optional<Value> element(const OneBased<T>& list, long long index) {
   if (!list.has(index)) return Value();
-  return num(list[static_cast<std::size_t>(index)]);
+  return num(list[static_cast<int>(index)]);
 }
 
+// The saved fields come from the record tables; the rest of player is the screens' flow state.
 std::optional<Value> appField(const App& a, const std::string& field) {
-  static const std::map<std::string, std::function<Value(const App&)>> kFields = {
-      {"title", [](const App& x) { return Value(x.title); }},
-      {"appicon", [](const App& x) { return Value(x.appicon); }},
-      {"category", [](const App& x) { return num(x.category); }},
-      {"complexity", [](const App& x) { return num(x.complexity); }},
-      {"progress", [](const App& x) { return num(x.progress); }},
-      {"bugs", [](const App& x) { return num(x.bugs); }},
-      {"price", [](const App& x) { return num(x.price); }},
-      {"cost", [](const App& x) { return num(x.cost); }},
-      {"iap", [](const App& x) { return num(x.iap); }},
-      {"ads", [](const App& x) { return num(x.ads); }},
-      {"conversionrate", [](const App& x) { return num(x.conversionrate); }},
-      {"lastconversionrate", [](const App& x) { return num(x.lastconversionrate); }},
-      {"downloads", [](const App& x) { return num(x.downloads); }},
-      {"sales", [](const App& x) { return num(x.sales); }},
-      {"adrevenue", [](const App& x) { return num(x.adrevenue); }},
-      {"rating", [](const App& x) { return num(x.rating); }},
-      {"numratings", [](const App& x) { return num(x.numratings); }},
-      {"lifectr", [](const App& x) { return num(x.lifectr); }},
-      {"lifespan", [](const App& x) { return num(x.lifespan); }},
-      {"toprank", [](const App& x) { return num(x.toprank); }},
-      {"solditem", [](const App& x) { return yes(x.solditem); }},
-  };
-  auto it = kFields.find(field);
-  if (it == kFields.end()) return std::nullopt;
-  return it->second(a);
+  if (field == "solditem") return yes(a.solditem);
+  const AppField* f = findAppField(field);
+  if (!f || f->kind == AppFieldKind::Flags) return std::nullopt;
+  return appFieldValue(a, *f);
 }
 
-const std::map<std::string, Getter>& playerFields() {
+// The values of player that are not saved, and lastday, which reads as absent until loaded.
+const std::map<std::string, Getter>& playerFlow() {
   static const std::map<std::string, Getter> kFields = {
-      {"name", [] { return Value(player.name); }},
-      {"uid", [] { return Value(player.uid); }},
-      {"joined", [] { return Value(player.joined); }},
-      {"money", [] { return num(player.money); }},
-      {"networth", [] { return num(player.networth); }},
-      {"energy", [] { return num(player.energy); }},
-      {"level", [] { return num(player.level); }},
-      {"xp", [] { return num(player.xp); }},
-      {"startxp", [] { return num(player.startxp); }},
-      {"nextxp", [] { return num(player.nextxp); }},
       {"xpearned", [] { return num(player.xpearned); }},
-      {"skill_price", [] { return num(player.skill_price); }},
-      {"skill_code", [] { return num(player.skill_code); }},
-      {"skill_cat_limit", [] { return num(player.skill_cat_limit); }},
-      {"skill_app_limit", [] { return num(player.skill_app_limit); }},
-      {"numapps", [] { return num(player.numapps); }},
-      {"numruns", [] { return num(player.numruns); }},
-      {"rateapp", [] { return num(player.rateapp); }},
-      {"playtime", [] { return num(player.playtime); }},
-      {"lastlogin", [] { return Value(player.lastlogin); }},
       {"lastday", [] { return player.lastday == 0 ? Value() : num(player.lastday); }},
       {"timegone", [] { return num(player.timegone); }},
-      {"theme", [] { return num(player.theme); }},
-      {"login", [] { return num(player.login); }},
-      {"tutorial", [] { return num(player.tutorial); }},
-      {"tutorial2", [] { return num(player.tutorial2); }},
-      {"tutorial3", [] { return num(player.tutorial3); }},
-      {"tutorial4", [] { return num(player.tutorial4); }},
-      {"tutorial5", [] { return num(player.tutorial5); }},
-      {"tutorial6", [] { return num(player.tutorial6); }},
-      {"tutorial7", [] { return num(player.tutorial7); }},
-      {"tutorial8", [] { return num(player.tutorial8); }},
-      {"tutorial9", [] { return num(player.tutorial9); }},
-      {"showovrelund", [] { return num(player.showovrelund); }},
-      {"adctr", [] { return num(player.adctr); }},
-      {"appphotoID", [] { return num(player.appphotoID); }},
-      {"whichdaysales", [] { return num(player.whichdaysales); }},
       {"sold", [] { return yes(player.sold); }},
       {"appcomplete", [] { return yes(player.appcomplete); }},
       {"curappID", [] { return num(player.curappID); }},
@@ -121,8 +69,15 @@ const std::map<std::string, Getter>& playerFields() {
       {"capture", [] { return player.capture ? Value(1) : Value(); }},
       {"fromgame", [] { return yes(player.fromgame); }},
       {"tutorialactive", [] { return yes(player.tutorialactive); }},
+      {"suspended", [] { return yes(player.suspended); }},
   };
   return kFields;
+}
+
+std::optional<Value> playerValue(const std::string& name) {
+  if (auto f = playerFlow().find(name); f != playerFlow().end()) return f->second();
+  if (const PlayerField* f = findPlayerField(name)) return playerFieldValue(*f);
+  return std::nullopt;
 }
 
 const std::map<std::string, Getter>& globals() {
@@ -155,22 +110,21 @@ std::optional<Value> playerList(const Indexed& k) {
     if (k.rest.rfind(".", 0) != 0) return std::nullopt;
     std::string field = k.rest.substr(1);
     bool slotExists = player.apps.has(k.index) && k.index <= player.numapps;
-    if (auto feature = splitIndex(field); feature && feature->list == "feature" && feature->rest.empty()) {
+    if (auto inner = splitIndex(field); inner && inner->rest.empty()) {
+      const AppField* flags = findAppField(inner->list);
+      if (!flags || flags->kind != AppFieldKind::Flags) return std::nullopt;
       if (!slotExists) return Value();
-      return element(player.apps[static_cast<std::size_t>(k.index)].feature, feature->index);
+      return element(appFlags(player.apps[static_cast<int>(k.index)], *flags), inner->index);
     }
     App probe;
     if (!appField(probe, field)) return std::nullopt;
     if (!slotExists) return Value();
-    return appField(player.apps[static_cast<std::size_t>(k.index)], field);
+    return appField(player.apps[static_cast<int>(k.index)], field);
   }
   if (!k.rest.empty()) return std::nullopt;
-  if (list == "daysales") return element(player.daysales, k.index);
-  if (list == "starsunlocked") return element(player.starsunlocked, k.index);
-  if (list == "themes") return element(player.themes, k.index);
-  if (list == "items") return element(player.items, k.index);
-  if (list == "catfeatures") return element(player.catfeatures, k.index);
-  return std::nullopt;
+  const PlayerList* l = findPlayerList(list);
+  if (!l) return std::nullopt;
+  return playerListValue(*l, k.index);
 }
 
 std::optional<Value> newappField(const std::string& field) {
@@ -239,28 +193,28 @@ std::optional<Value> catalogueEntry(const Indexed& k) {
   if (k.list == "shopitems") {
     if (!shopField(ShopItem{}, field)) return std::nullopt;
     if (!shopitems.has(k.index)) return Value();
-    return shopField(shopitems[static_cast<std::size_t>(k.index)], field);
+    return shopField(shopitems[static_cast<int>(k.index)], field);
   }
   if (k.list == "topapps") {
     if (field != "appname" && field != "devname") return std::nullopt;
     if (!topapps.has(k.index)) return Value();
-    const TopApp& row = topapps[static_cast<std::size_t>(k.index)];
+    const TopApp& row = topapps[static_cast<int>(k.index)];
     return Value(field == "appname" ? row.appname : row.devname);
   }
   if (k.list == "theme") {
     if (!paletteRole(Palette{}, field.c_str())) return std::nullopt;
     if (!theme.has(k.index)) return Value();
-    return Value(colourText(*paletteRole(theme[static_cast<std::size_t>(k.index)], field.c_str())));
+    return Value(colourText(*paletteRole(theme[static_cast<int>(k.index)], field.c_str())));
   }
   if (k.list == "categories") {
     auto inner = splitIndex(field);
     if (!inner || !inner->rest.empty()) return std::nullopt;
     if (inner->list != "feature" && inner->list != "complexity" && inner->list != "cost") return std::nullopt;
     if (!categories.has(k.index)) return Value();
-    const Category& c = categories[static_cast<std::size_t>(k.index)];
+    const Category& c = categories[static_cast<int>(k.index)];
     if (inner->list == "feature") {
       if (!c.feature.has(inner->index)) return Value();
-      return Value(c.feature[static_cast<std::size_t>(inner->index)]);
+      return Value(c.feature[static_cast<int>(inner->index)]);
     }
     return element(inner->list == "complexity" ? c.complexity : c.cost, inner->index);
   }
@@ -271,10 +225,10 @@ std::optional<Value> catalogueEntry(const Indexed& k) {
 
 std::optional<Value> lookupState(const std::string& key) {
   if (auto g = globals().find(key); g != globals().end()) return g->second();
-  if (auto f = playerFields().find(key); f != playerFields().end()) return f->second();
+  if (auto v = playerValue(key)) return v;
 
   if (key.rfind("player.", 0) == 0) {
-    if (auto f = playerFields().find(key.substr(7)); f != playerFields().end()) return f->second();
+    if (auto v = playerValue(key.substr(7))) return v;
     if (auto k = splitIndex(key)) return playerList(*k);
     return std::nullopt;
   }

@@ -29,7 +29,7 @@ display::Color* fillOf(display::Object* o) {
 
 const Palette& palette() {
   int t = player.theme;
-  if (t < 1 || t > static_cast<int>(theme.size())) t = 1;
+  if (t < 1 || t > theme.size()) t = 1;
   return theme[t];
 }
 

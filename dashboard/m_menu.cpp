@@ -1,13 +1,13 @@
 #include "dashboard/m_menu.h"
 
+#include "core/app_icon.h"
+#include "core/keyhandler.h"
 #include "core/levels.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/ui.h"
-#include "dashboard/app_icon.h"
 #include "dashboard/remove_app.h"
 #include "economy/offline.h"
-#include "frontend/keyhandler.h"
 #include "frontend/tutorial.h"
 #include "platform/device.h"
 #include "platform/gamenetwork.h"
@@ -97,8 +97,7 @@ void MenuScene::create(const scene::Params&) {
 
   // 11. All ten stars: the one-time congratulation.
   int won = 0;
-  for (int n = 1; n <= 10; ++n)
-    won += player.starsunlocked.has(n) && player.starsunlocked[static_cast<std::size_t>(n)] == 1;
+  for (int n = 1; n <= 10; ++n) won += player.starsunlocked.has(n) && player.starsunlocked[n] == 1;
   if (won == 10 && player.showovrelund == 0) {
     player.showovrelund = 1;
     settings.set("player.showovrelund", 1);
@@ -131,7 +130,7 @@ void MenuScene::menuTick() {
   if (player.sold) {
     refreshStats();
     for (int i = 1; i <= player.numapps; ++i) {
-      App& app = player.apps[static_cast<std::size_t>(i)];
+      App& app = player.apps[i];
       if (!app.complete() || !app.solditem) continue;
       app.solditem = false;
       refreshRow(i);
@@ -207,7 +206,7 @@ display::Emitter* MenuScene::burstAt(display::Group* parent, double x, double y)
 void MenuScene::dropIcon(int i) {
   display::Group* fx = effects_.get();
   if (!fx) return;
-  const App& app = player.apps[static_cast<std::size_t>(i)];
+  const App& app = player.apps[i];
   display::Image* icon = newAppIcon(fx, app.appicon, 60);
   if (!icon) return;
   double w = display::contentWidth(), h = display::contentHeight();
@@ -271,7 +270,7 @@ void MenuScene::showAppLaunch() {
 // Deletion.
 
 void MenuScene::startDelete(int i) {
-  if (!player.apps.has(i) || !player.apps[static_cast<std::size_t>(i)].complete()) return;
+  if (!player.apps.has(i) || !player.apps[i].complete()) return;
   ui::vibrateOnce();
   deleteState_ = 0;
   ovID = 1;
@@ -279,12 +278,10 @@ void MenuScene::startDelete(int i) {
   timers::cancel(deletePoll_);
   deletePoll_ = every(100, [this] { pollDelete(); });
   ui::captureBackdrop(view());
-  scene::showOverlay(
-      "ov_confirmdelete",
-      {.effect = scene::Effect::ZoomFade,
-       .time = 200,
-       .params =
-           scene::Params().set("appID", i).set("appIcon", player.apps[static_cast<std::size_t>(i)].appicon)});
+  scene::showOverlay("ov_confirmdelete",
+                     {.effect = scene::Effect::ZoomFade,
+                      .time = 200,
+                      .params = scene::Params().set("appID", i).set("appIcon", player.apps[i].appicon)});
 }
 
 void MenuScene::pollDelete() {

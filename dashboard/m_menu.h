@@ -5,9 +5,9 @@
 #include <array>
 #include <vector>
 
+#include "core/dashboard_hooks.h"
+#include "core/keyhandler.h"
 #include "core/main_bars.h"
-#include "dashboard/dashboard_hooks.h"
-#include "frontend/keyhandler.h"
 #include "platform/display.h"
 #include "platform/scene.h"
 

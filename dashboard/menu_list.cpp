@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/app_icon.h"
 #include "core/catalogue.h"
 #include "core/levels.h"
 #include "core/state.h"
 #include "core/ui.h"
-#include "dashboard/app_icon.h"
 #include "dashboard/m_menu.h"
 
 namespace {
@@ -31,7 +31,7 @@ int64_t largestDaySales() {
 }
 
 bool starWon(int n) {
-  return player.starsunlocked.has(n) && player.starsunlocked[static_cast<std::size_t>(n)] == 1;
+  return player.starsunlocked.has(n) && player.starsunlocked[n] == 1;
 }
 
 }  // namespace
@@ -156,7 +156,7 @@ void MenuScene::refreshStats() {
   }
   int64_t m = largestDaySales();
   for (int k = 1; k <= 7; ++k) {
-    int64_t amount = player.daysales.has(k) ? player.daysales[static_cast<std::size_t>(k)] : 0;
+    int64_t amount = player.daysales.has(k) ? player.daysales[k] : 0;
     display::Rect* bar = stats_.bars[k - 1].get();
     display::Text* label = stats_.amounts[k - 1].get();
     bool shown = amount > 0 && m > 0;
@@ -175,7 +175,7 @@ void MenuScene::refreshStats() {
 
 void MenuScene::buildRow(display::Group* content, int i, double y) {
   const Palette& p = ui::palette();
-  const App& app = player.apps[static_cast<std::size_t>(i)];
+  const App& app = player.apps[i];
   double w = display::contentWidth(), cy = y + kRowHeight / 2;
   std::string pre = "app" + std::to_string(i);
   Row& row = rows_[static_cast<std::size_t>(i)];
@@ -235,7 +235,7 @@ void MenuScene::buildRow(display::Group* content, int i, double y) {
     progress->id = pre + "_progress";
     addButton(pre + "_continue", "art/icon_continue.png", w - bw / 2, p.green, [this, i] {
       if (!mayAct() || leaving_ || !player.apps.has(i)) return;
-      const App& a = player.apps[static_cast<std::size_t>(i)];
+      const App& a = player.apps[i];
       if (a.progress >= a.complexity) return;
       leaving_ = true;
       leaveFor("m_game", {.effect = scene::Effect::FromRight,
@@ -304,7 +304,7 @@ void MenuScene::buildRow(display::Group* content, int i, double y) {
 
 void MenuScene::paintRating(int i) {
   if (!player.apps.has(i) || static_cast<std::size_t>(i) >= rows_.size()) return;
-  const App& app = player.apps[static_cast<std::size_t>(i)];
+  const App& app = player.apps[i];
   // Whole stars of the average, halves up; no ratings greys all five.
   int64_t average = app.numratings > 0 ? (2 * app.rating + app.numratings) / (2 * app.numratings) : 0;
   for (int s = 1; s <= 5; ++s) {
@@ -319,7 +319,7 @@ void MenuScene::refreshRow(int i) {
   if (player.apps.has(i) && static_cast<std::size_t>(i) < rows_.size()) {
     Row& row = rows_[static_cast<std::size_t>(i)];
     if (display::Text* sales = row.sales.get()) {
-      sales->setText(addCommas(static_cast<double>(player.apps[static_cast<std::size_t>(i)].sales)));
+      sales->setText(addCommas(static_cast<double>(player.apps[i].sales)));
       if (display::Image* icon = row.icon.get()) {
         if (display::Group* g = row.group.get()) burstAt(g, icon->x, icon->y + icon->height() / 2);
       }

@@ -1,16 +1,16 @@
 #include "dashboard/ov_confirmdelete.h"
 
+#include "core/app_icon.h"
+#include "core/dashboard_hooks.h"
+#include "core/overlay_parts.h"
 #include "core/state.h"
 #include "core/ui.h"
-#include "dashboard/app_icon.h"
-#include "dashboard/dashboard_hooks.h"
-#include "dashboard/overlay_parts.h"
 
 void ConfirmDeleteOverlay::create(const scene::Params& params) {
   const Palette& p = ui::palette();
   double w = display::contentWidth(), h = display::contentHeight();
   int slot = static_cast<int>(params.number("appID", 0));
-  std::string title = player.apps.has(slot) ? player.apps[static_cast<std::size_t>(slot)].title : "";
+  std::string title = player.apps.has(slot) ? player.apps[slot].title : "";
   ui::playSfx("sfx_slide");
   ui::veil(view(), ui::colour(p.halfblack));
 

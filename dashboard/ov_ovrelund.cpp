@@ -1,8 +1,8 @@
 #include "dashboard/ov_ovrelund.h"
 
+#include "core/overlay_parts.h"
 #include "core/state.h"
 #include "core/ui.h"
-#include "dashboard/overlay_parts.h"
 
 void OvrelundOverlay::create(const scene::Params&) {
   const Palette& p = ui::palette();

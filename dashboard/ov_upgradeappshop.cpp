@@ -1,8 +1,8 @@
 #include "dashboard/ov_upgradeappshop.h"
 
+#include "core/overlay_parts.h"
 #include "core/state.h"
 #include "core/ui.h"
-#include "dashboard/overlay_parts.h"
 
 int appShopTier(int appLimit) {
   switch (appLimit) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/catalogue.h"
+#include "core/save_keys.h"
 #include "core/state.h"
 #include "economy/rounding.h"
 #include "economy/save_batch.h"
@@ -16,12 +17,9 @@ namespace {
 std::string daySlotKey(int slot) {
   return "player.daysales[" + std::to_string(slot) + "]";
 }
-std::string appKey(int slot, const char* field) {
-  return "player.apps[" + std::to_string(slot) + "]." + field;
-}
 
 int64_t& daySlot(int slot) {
-  return player.daysales[static_cast<std::size_t>(slot)];
+  return player.daysales[slot];
 }
 
 void saveSlot(int slot, SaveBatch& batch) {
@@ -64,9 +62,9 @@ class Spread {
 
 void ageApps(int days, SaveBatch& batch) {
   bool boostEnded = false;
-  const int count = std::min(player.numapps, static_cast<int>(player.apps.size()));
+  const int count = std::min(player.numapps, player.apps.size());
   for (int slot = 1; slot <= count; ++slot) {
-    App& app = player.apps[static_cast<std::size_t>(slot)];
+    App& app = player.apps[slot];
     if (!app.complete()) continue;
     app.lifectr += days;
     if (app.lifectr > app.lifespan) {

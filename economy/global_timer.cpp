@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
-#include "core/settings.h"
+#include "core/save_keys.h"
 #include "core/state.h"
+#include "core/time_stamp.h"
+#include "economy/live_counters.h"
 #include "platform/log.h"
 #include "platform/random.h"
 
@@ -14,14 +16,14 @@ int64_t percentOf(int64_t amount, int rate) {
   return (amount * rate + 50) / 100;
 }
 
-void winStar(int n) {
-  auto& star = player.starsunlocked[static_cast<std::size_t>(n)];
+void winStar(int n, SaveBatch& batch) {
+  auto& star = player.starsunlocked[n];
   if (star == 1) return;  // saved when it was won; a rewrite per sale would change nothing
   star = 1;
-  settings.set("player.starsunlocked[" + std::to_string(n) + "]", 1);
+  batch.set(listKey("player.starsunlocked", n), 1);
 }
 
-void sell(int slot, App& app) {
+void sell(int slot, App& app, SaveBatch& batch) {
   debuglog::print("SOLD!");
   player.sold = true;
   ++app.downloads;
@@ -45,35 +47,47 @@ void sell(int slot, App& app) {
     app.solditem = true;
     player.money += revenue;
     player.networth += revenue;
-    if (player.daysales.has(player.whichdaysales))
-      player.daysales[static_cast<std::size_t>(player.whichdaysales)] += revenue;
+    if (player.daysales.has(player.whichdaysales)) player.daysales[player.whichdaysales] += revenue;
   }
 
   if (player.starsunlocked.size() >= 10) {
-    if (player.networth >= 10000) winStar(4);
-    if (player.networth >= 1000000) winStar(10);
+    if (player.networth >= 10000) winStar(4, batch);
+    if (player.networth >= 1000000) winStar(10, batch);
   }
 
   if (rnd::between(1, 10) != 5) return;
   int v = rnd::between(1, 5);
   ++app.numratings;
   app.rating += v;
-  const std::string key = "player.apps[" + std::to_string(slot) + "].";
-  settings.set(key + "numratings", static_cast<double>(app.numratings));
-  settings.set(key + "rating", static_cast<double>(app.rating));
+  batch.set(appKey(slot, "numratings"), static_cast<double>(app.numratings));
+  batch.set(appKey(slot, "rating"), static_cast<double>(app.rating));
   debuglog::print("RATED .. " + app.title + ", rating: " + std::to_string(v) + ", count: " +
                   std::to_string(app.numratings) + ", total rating: " + std::to_string(app.rating));
+}
+
+// The live counters, and the time stamp a later start measures the time away from. While a
+// time away waits to be settled, or the game is in the background, the stamp stays: a crash
+// then pays the whole absence at the next start, as a suspend and resume would.
+void saveLiveCounters(SaveBatch& batch) {
+  appendLiveCounters(batch);
+  if (player.timegone != 0 || player.suspended) return;
+  player.lastlogin = currentTimeStamp();
+  batch.set("player.lastlogin", player.lastlogin);
 }
 
 }  // namespace
 
 void globalTimer() {
   ++player.playtime;
+  // What one tick saves goes in one rewrite.
+  SaveBatch batch;
   const int count = std::min(player.numapps, static_cast<int>(player.apps.size()));
   for (int slot = 1; slot <= count; ++slot) {
-    App& app = player.apps[static_cast<std::size_t>(slot)];
+    App& app = player.apps[slot];
     if (!app.complete()) continue;
     if (rnd::between(1, 100) > app.conversionrate) continue;
-    sell(slot, app);
+    sell(slot, app, batch);
   }
+  if (player.playtime % kLiveSaveSeconds == 0) saveLiveCounters(batch);
+  batch.commit();
 }

@@ -3,7 +3,7 @@
 // nothing stops; no other code calls it.
 //
 // It counts a second of play and gives every finished app one chance to sell. The counters it
-// raises (playtime, money, networth, today's daysales, each app's downloads, sales and
-// adrevenue) stay in memory until the suspend and exit handlers save them; it saves only a new
-// rating and a newly won net-worth star.
+// raises (economy/live_counters.h) stay in memory between saves: it saves them itself every
+// kLiveSaveSeconds of play, with the time stamp, and the suspend and exit handlers save them
+// too. A new rating and a newly won net-worth star are saved in the tick that made them.
 void globalTimer();

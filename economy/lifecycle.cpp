@@ -1,12 +1,9 @@
 #include "economy/lifecycle.h"
 
-#include <algorithm>
-#include <utility>
-#include <vector>
-
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/time_stamp.h"
+#include "economy/live_counters.h"
 #include "economy/time_away.h"
 #include "platform/audio.h"
 #include "platform/config.h"
@@ -16,10 +13,6 @@
 namespace {
 
 constexpr double kReminderDelaySeconds = 86400;
-
-std::string appKey(int slot, const char* field) {
-  return "player.apps[" + std::to_string(slot) + "]." + field;
-}
 
 std::string unitId(const char* kind) {
   return config::text(std::string("ads.") + kind, "");
@@ -32,9 +25,18 @@ void startGameNetwork() {
   gamenetwork::init(initCallback);
 }
 
-void stampLeaving() {
+void stampLeaving(SaveBatch& batch) {
   player.lastlogin = currentTimeStamp();
-  settings.set("player.lastlogin", player.lastlogin);
+  batch.set("player.lastlogin", player.lastlogin);
+}
+
+// The counters and the stamp in one rewrite: a game killed half-way through leaving must not
+// keep the sales of the last minutes and still measure its time away from an older stamp.
+void saveLeaving(bool stamp) {
+  SaveBatch batch;
+  appendLiveCounters(batch);
+  if (stamp) stampLeaving(batch);
+  batch.commit();
 }
 
 // One reminder at most: whatever was pending goes, and a player without apps gets none.
@@ -60,27 +62,10 @@ void onResume() {
 }  // namespace
 
 void saveTickCounters() {
-  std::vector<std::pair<std::string, Value>> values = {
-      {"player.playtime", static_cast<double>(player.playtime)},
-      {"player.money", static_cast<double>(player.money)},
-      {"player.networth", static_cast<double>(player.networth)},
-  };
-  const int count = std::min(player.numapps, static_cast<int>(player.apps.size()));
-  bool anyComplete = false;
-  for (int slot = 1; slot <= count; ++slot) {
-    const App& app = player.apps[static_cast<std::size_t>(slot)];
-    if (!app.complete()) continue;
-    anyComplete = true;
-    values.emplace_back(appKey(slot, "sales"), static_cast<double>(app.sales));
-    values.emplace_back(appKey(slot, "adrevenue"), static_cast<double>(app.adrevenue));
-    values.emplace_back(appKey(slot, "downloads"), static_cast<double>(app.downloads));
-  }
-  if (anyComplete && player.daysales.has(player.whichdaysales)) {
-    values.emplace_back("player.daysales[" + std::to_string(player.whichdaysales) + "]",
-                        static_cast<double>(player.daysales[static_cast<std::size_t>(player.whichdaysales)]));
-  }
   // One rewrite: the counters belong together.
-  settings.setMany(values);
+  SaveBatch batch;
+  appendLiveCounters(batch);
+  batch.commit();
 }
 
 bool onSystemEvent(systemevents::AppEvent event) {
@@ -88,19 +73,20 @@ bool onSystemEvent(systemevents::AppEvent event) {
   debuglog::print(std::string("System event: ") + systemevents::appEventName(event));
   switch (event) {
     case AppEvent::Start:
+      player.suspended = false;
       startGameNetwork();
       break;
     case AppEvent::Resume:
+      player.suspended = false;
       onResume();
       break;
     case AppEvent::Suspend:
-      saveTickCounters();
+      player.suspended = true;
       renewReminder();
-      stampLeaving();
+      saveLeaving(true);
       break;
     case AppEvent::Exit:
-      saveTickCounters();
-      if (whichPlatform == Platform::android && player.timegone == 0) stampLeaving();
+      saveLeaving(whichPlatform == Platform::android && player.timegone == 0);
       break;
   }
   return true;

@@ -26,8 +26,7 @@ void adListener(const ads::Event& event);
 // The social network's events.
 void facebookListener(const std::string& event);
 
-// The sales tick's counters, which live in memory between saves: playtime, money, net worth,
-// and for each finished app its sales, advert revenue and downloads with today's sales.
+// Saves the sales tick's counters (economy/live_counters.h) in one rewrite.
 void saveTickCounters();
 
 // The daily reminder's text, as the notification shows it.

@@ -4,6 +4,7 @@
 #include <climits>
 #include <string>
 
+#include "core/save_keys.h"
 #include "core/state.h"
 #include "core/time_stamp.h"
 #include "economy/day_change.h"
@@ -13,10 +14,6 @@
 #include "platform/random.h"
 
 namespace {
-
-std::string appKey(int slot, const char* field) {
-  return "player.apps[" + std::to_string(slot) + "]." + field;
-}
 
 // How many chances to sell the absence gives one app: one in every timedelimiter seconds, at
 // random; a short absence draws from its own length.
@@ -31,7 +28,7 @@ int64_t drawChances(int64_t timegone) {
 }  // namespace
 
 OfflinePlace offlineSales(int slot, int64_t draws) {
-  const App& app = player.apps[static_cast<std::size_t>(slot)];
+  const App& app = player.apps[slot];
   const int64_t rate = std::max(app.conversionrate, 0);
   OfflinePlace p;
   p.app = slot;
@@ -65,9 +62,9 @@ OfflineEarnings collectOffline() {
 
   if (player.numapps > 0) {
     e.pending = true;
-    const int count = std::min(player.numapps, static_cast<int>(player.apps.size()));
+    const int count = std::min(player.numapps, player.apps.size());
     for (int slot = 1; slot <= count; ++slot) {
-      if (!player.apps[static_cast<std::size_t>(slot)].complete()) continue;
+      if (!player.apps[slot].complete()) continue;
       OfflinePlace p = offlineSales(slot, drawChances(player.timegone));
       e.total += p.revenue;
       if (p.revenue > 0) placeAmongBest(e.top, p);
@@ -75,7 +72,7 @@ OfflineEarnings collectOffline() {
     if (e.top[0].app != 0) {
       for (const OfflinePlace& p : e.top) {
         if (p.app == 0) continue;
-        App& app = player.apps[static_cast<std::size_t>(p.app)];
+        App& app = player.apps[p.app];
         app.downloads += p.copies;
         app.sales += p.revenue;
         batch.set(appKey(p.app, "downloads"), static_cast<double>(app.downloads));

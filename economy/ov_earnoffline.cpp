@@ -3,10 +3,10 @@
 #include <array>
 #include <memory>
 
+#include "core/app_icon.h"
 #include "core/levels.h"
 #include "core/state.h"
 #include "core/ui.h"
-#include "dashboard/app_icon.h"
 #include "platform/motion.h"
 #include "platform/scene.h"
 
@@ -107,8 +107,7 @@ class EarnOfflineScene : public scene::Scene {
   void buildPlace(int k, double x, double y) {
     Place& p = places_[static_cast<std::size_t>(k)];
     const std::string n = std::to_string(k + 1);
-    const std::string iconName =
-        player.apps.has(p.app) ? player.apps[static_cast<std::size_t>(p.app)].appicon : "";
+    const std::string iconName = player.apps.has(p.app) ? player.apps[p.app].appicon : "";
     if (display::Image* icon = newAppIcon(view(), iconName, kIconSize)) {
       icon->id = "app" + n + "_icon";
       icon->x = x;

@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "core/keyhandler.h"
 #include "core/state.h"
 #include "core/ui.h"
-#include "frontend/keyhandler.h"
 #include "frontend/title_room.h"
 #include "platform/scene.h"
 

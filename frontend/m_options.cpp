@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "core/keyhandler.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/ui.h"
-#include "frontend/keyhandler.h"
 #include "frontend/option_icons.h"
 #include "platform/scene.h"
 
@@ -70,7 +70,7 @@ void OptionsScene::create(const scene::Params&) {
 
 void OptionsScene::buildSwatches(double top, double height) {
   double w = display::contentWidth();
-  int n = std::min<int>(constants.numthemes, static_cast<int>(theme.size()));
+  int n = std::min(constants.numthemes, theme.size());
   n = std::min(n, 6);
   double sw = w / std::max(n, 1);
   swatchY_ = top + height / 2;

@@ -2,13 +2,13 @@
 
 #include <memory>
 
+#include "core/keyhandler.h"
 #include "core/settings.h"
 #include "core/state.h"
+#include "core/title_hooks.h"
 #include "core/ui.h"
 #include "economy/lifecycle.h"
-#include "frontend/keyhandler.h"
 #include "frontend/play_time.h"
-#include "frontend/title_hooks.h"
 #include "frontend/title_jokes.h"
 #include "frontend/title_room.h"
 #include "platform/ads.h"

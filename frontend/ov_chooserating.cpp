@@ -4,9 +4,9 @@
 
 #include "core/settings.h"
 #include "core/state.h"
+#include "core/title_hooks.h"
 #include "core/ui.h"
 #include "frontend/review_band.h"
-#include "frontend/title_hooks.h"
 #include "platform/scene.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "frontend/tutorial.h"
 
 #include "core/settings.h"
+#include "core/stars.h"
 #include "core/state.h"
 #include "platform/scene.h"
-#include "progression/stars.h"
 
 void nextTutorial(const std::function<void()>& redrawStars) {
   player.tutorial += 1;

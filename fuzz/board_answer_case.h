@@ -13,18 +13,20 @@
 #include <string_view>
 #include <vector>
 
-#include "charts/leaderboard_logic.h"
+#include "core/leaderboard_logic.h"
+#include "core/save_keys.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "fuzz/sandbox.h"
 #include "platform/services/leaderboard_http.h"
 #include "platform/services/leaderboard_rules.h"
+#include "start/startup.h"
 
 namespace fuzzing {
 
 // A player with two apps, one of them already ranked, as a game would be when the fetch arrives.
 inline void boardPlayer() {
-  resetState();
+  freshGame(startOptions());
   settings.load();
   player.uid = "QVQV8a0b1c2d3e4f5";
   player.name = "Big Co";
@@ -68,7 +70,7 @@ inline void checkEntries(const std::vector<leaderboard::Entry>& entries, std::os
 }
 
 inline void checkRanks(const std::vector<leaderboard::Entry>& entries, std::ostringstream& fault) {
-  if (topapps.size() != entries.size()) fault << topapps.size() << " chart rows; ";
+  if (topapps.size() != std::ssize(entries)) fault << topapps.size() << " chart rows; ";
   for (const auto& row : topapps) {
     if (row.appname.find('+') != std::string::npos || row.devname.find('+') != std::string::npos) {
       fault << "chart row \"" << row.appname << "\" / \"" << row.devname << "\" shows a +; ";
@@ -76,16 +78,15 @@ inline void checkRanks(const std::vector<leaderboard::Entry>& entries, std::ostr
   }
   const int before[] = {0, 0, 7};
   for (int slot = 1; slot <= 2; ++slot) {
-    const std::string own = entryName(player.apps[static_cast<std::size_t>(slot)].title);
+    const std::string own = entryName(player.apps[slot].title);
     int rank = before[slot];
     for (std::size_t i = 0; i < entries.size(); ++i) {
       if (entries[i].name == own) rank = static_cast<int>(i) + 1;
     }
-    if (player.apps[static_cast<std::size_t>(slot)].toprank != rank) {
-      fault << "app " << slot << " ranked " << player.apps[static_cast<std::size_t>(slot)].toprank
-            << " instead of " << rank << "; ";
+    if (player.apps[slot].toprank != rank) {
+      fault << "app " << slot << " ranked " << player.apps[slot].toprank << " instead of " << rank << "; ";
     }
-    Value saved = settings.get("player.apps[" + std::to_string(slot) + "].toprank");
+    Value saved = settings.get(appKey(slot, "toprank"));
     if (rank != before[slot] && saved != Value(rank)) fault << "app " << slot << "'s rank is not saved; ";
   }
 }

@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/leaderboard.h"
 #include "platform/log.h"
+#include "platform/services/fresh_platform.h"
 
 namespace fuzzing {
 
@@ -59,11 +60,14 @@ class Sandbox {
   Sandbox(const Sandbox&) = delete;
   Sandbox& operator=(const Sandbox&) = delete;
 
-  // A fresh folder and board for the next input; the log is dropped so it cannot grow.
+  // A fresh folder, platform and board for the next input, as a test gets (the log and the
+  // recorded calls are dropped too, so they cannot grow).
   void clear() {
     memory.clear();
     board.added.clear();
-    debuglog::take();
+    freshPlatform();
+    leaderboard::setClient(&board);
+    leaderboard::configure(leaderboard::Config{});
   }
 
   MemoryFiles memory;

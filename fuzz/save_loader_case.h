@@ -1,6 +1,6 @@
 #pragma once
 // One fuzz case of loading a saved game: any bytes as "settings.json", then what the start-up
-// does with it (load, loadData, initData, loadData, initData). Besides not crashing, the game
+// does with it (the fresh game, then both readings of the save). Besides not crashing, the game
 // must end with a store that it can save and load back unchanged and that a second start-up
 // leaves as it is, touch no file but its own save, and send the board only entries it accepts.
 #include <cstddef>
@@ -9,14 +9,15 @@
 #include <sstream>
 #include <string>
 
-#include "core/catalogue.h"
 #include "core/load_data.h"
+#include "core/load_order.h"
 #include "core/save_scramble.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "fuzz/sandbox.h"
 #include "platform/random.h"
 #include "platform/services/leaderboard_rules.h"
+#include "start/startup.h"
 
 namespace fuzzing {
 
@@ -33,12 +34,9 @@ inline void placeSave(Sandbox& box, const uint8_t* data, std::size_t size) {
 }
 
 inline void startUp() {
-  resetState();
-  settings.load();
-  loadData();
-  initData();
-  loadData();
-  initData();
+  freshGame(startOptions());
+  readSave();
+  rereadSave();
 }
 
 // "" when the case held, else what went wrong.
@@ -50,11 +48,12 @@ inline std::string runSaveLoader(Sandbox& box, const uint8_t* data, std::size_t 
 
   std::ostringstream fault;
   if (!settings.loaded() || !settings.inSync()) fault << "the store is not on disk after the start-up; ";
-  if (player.uid.size() != 17 || player.uid.compare(0, 4, "QVQV") != 0) {
+  // Any id is kept that the board takes in the longest entry name the game can make with it.
+  const std::string longest(static_cast<std::size_t>(constants.apptitlelimit), 'A');
+  if (player.uid.empty() || !leaderboard::rules::validName(longest + player.uid + "XXXX" + longest)) {
     fault << "player id \"" << player.uid << "\"; ";
   }
-  if (player.numapps < 0 || player.numapps > kMaxAppSlots ||
-      player.apps.size() != static_cast<std::size_t>(player.numapps)) {
+  if (player.numapps < 0 || player.numapps > kMaxAppSlots || player.apps.size() != player.numapps) {
     fault << "numapps " << player.numapps << " with " << player.apps.size() << " app records; ";
   }
   for (const auto& sent : box.board.added) {

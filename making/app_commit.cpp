@@ -1,10 +1,7 @@
 #include "making/app_commit.h"
 
-#include <string>
-#include <utility>
-#include <vector>
-
-#include "charts/leaderboard_logic.h"
+#include "core/app_record.h"
+#include "core/leaderboard_logic.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/ui.h"
@@ -16,11 +13,15 @@ int firstConversionRate(int complexity, int price) {
 
 namespace {
 
+// A boosted app (a launch or campaign boost runs while the rate differs from its fall-back)
+// keeps its fall-back, as the campaign purchase does: otherwise the update would make the
+// boosted rate the one the day change falls back to, and the boost would never end.
 void updateRates(App& app) {
+  const bool boosted = app.conversionrate != app.lastconversionrate;
   if (app.price > 0 && newapp.price == 0) app.conversionrate += 5;
   if (app.conversionrate < constants.conversionrate_limit) {
     app.conversionrate += 1;
-    app.lastconversionrate = app.conversionrate;
+    if (!boosted) app.lastconversionrate = app.conversionrate;
   }
 }
 
@@ -39,32 +40,6 @@ void startNewApp(App& app) {
   app.lastconversionrate = app.conversionrate;
 }
 
-void saveRecord(int n, const App& app) {
-  std::string k = "player.apps[" + std::to_string(n) + "].";
-  // One set per field, in this order: a save cut short by a crash holds a known prefix.
-  settings.set(k + "title", app.title);
-  settings.set(k + "appicon", app.appicon);
-  settings.set(k + "category", app.category);
-  settings.set(k + "bugs", app.bugs);
-  settings.set(k + "progress", app.progress);
-  settings.set(k + "complexity", app.complexity);
-  settings.set(k + "rating", static_cast<long long>(app.rating));
-  settings.set(k + "numratings", static_cast<long long>(app.numratings));
-  settings.set(k + "sales", static_cast<long long>(app.sales));
-  settings.set(k + "adrevenue", static_cast<long long>(app.adrevenue));
-  settings.set(k + "downloads", static_cast<long long>(app.downloads));
-  settings.set(k + "price", app.price);
-  settings.set(k + "cost", static_cast<long long>(app.cost));
-  settings.set(k + "conversionrate", app.conversionrate);
-  settings.set(k + "lastconversionrate", app.lastconversionrate);
-  settings.set(k + "ads", app.ads);
-  settings.set(k + "iap", app.iap);
-  settings.set(k + "lifectr", app.lifectr);
-  settings.set(k + "lifespan", app.lifespan);
-  settings.set(k + "toprank", app.toprank);
-  for (int f = 1; f <= 10; ++f) settings.set(k + "feature[" + std::to_string(f) + "]", app.feature[f]);
-}
-
 }  // namespace
 
 void commitDesign() {
@@ -76,7 +51,7 @@ void commitDesign() {
     player.numapps = n;
   }
   newapp.appID = n;
-  if (static_cast<int>(player.apps.size()) < n) player.apps.resize(n);
+  if (player.apps.size() < n) player.apps.resize(n);
   App& app = player.apps[n];
   if (update) {
     updateRates(app);
@@ -85,10 +60,7 @@ void commitDesign() {
   }
 
   player.money -= newapp.cost;
-  settings.set("player.money", static_cast<long long>(player.money));
   player.networth -= newapp.cost;
-  settings.set("player.networth", static_cast<long long>(player.networth));
-  settings.set("player.numapps", player.numapps);
 
   app.title = newapp.title;
   app.appicon = newapp.icon;
@@ -100,7 +72,15 @@ void commitDesign() {
   app.iap = newapp.iap;
   app.feature.assign(10, 0);
   for (int f = 1; f <= 10; ++f) app.feature[f] = newfeatures.has(f) && newfeatures[f] == 1 ? 1 : 0;
-  saveRecord(n, app);
+  // One rewrite: a game ended half-way keeps either the coins and no app, or the whole app
+  // paid for, never a spent design without its app or an app counted with half a record.
+  SaveChanges changes = {
+      {"player.money", static_cast<double>(player.money)},
+      {"player.networth", static_cast<double>(player.networth)},
+      {"player.numapps", player.numapps},
+  };
+  appendAppRecord(n, app, changes);
+  settings.setMany(changes);
 
   if (update && newapp.title != newapp.oldtitle) removeAppEntry(newapp.oldtitle);
   ui::logItem(update ? "Update app" : "Create new app");

@@ -1,6 +1,6 @@
 #pragma once
 // Okay of wizard step 3: spends the design's cost and writes the whole app record of slot
-// newapp.appID from newapp and newfeatures, every field saved at once in a fixed key order.
+// newapp.appID from newapp and newfeatures, with the money and the app count, in one rewrite.
 // newapp.icon and newapp.price must be set first.
 
 // First conversion rate of a new app: 1, 2 or 4 by complexity band, 5 more when it is free.

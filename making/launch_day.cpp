@@ -1,7 +1,10 @@
 #include "making/launch_day.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "core/save_keys.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "platform/random.h"
@@ -16,35 +19,36 @@ bool drawAppShopFeature(int slot) {
   bool featured = rnd::between(1, 100) == constants.appshopfeature;
   if (!featured || !player.apps.has(slot)) return featured;
   App& app = player.apps[slot];
-  std::string key = "player.apps[" + std::to_string(slot) + "].";
   app.lastconversionrate = app.conversionrate;
-  settings.set(key + "lastconversionrate", app.lastconversionrate);
   app.conversionrate = 25;
-  settings.set(key + "conversionrate", app.conversionrate);
+  settings.setMany({{appKey(slot, "lastconversionrate"), app.lastconversionrate},
+                    {appKey(slot, "conversionrate"), app.conversionrate}});
   return true;
 }
 
 void recordLaunchSale(int slot, int stars) {
   if (!player.apps.has(slot)) return;
   App& app = player.apps[slot];
-  std::string key = "player.apps[" + std::to_string(slot) + "].";
   int64_t price = app.price;
   app.sales += price;
-  settings.set(key + "sales", static_cast<long long>(app.sales));
   app.downloads += 1;
-  settings.set(key + "downloads", static_cast<long long>(app.downloads));
+  app.numratings += 1;
+  app.rating += stars;
+  player.money += price;
+  player.networth += price;
+  // One rewrite: a sale is its money, its counters and its rating together, or none of them.
+  std::vector<std::pair<std::string, Value>> changes = {
+      {appKey(slot, "sales"), static_cast<double>(app.sales)},
+      {appKey(slot, "downloads"), static_cast<double>(app.downloads)},
+      {appKey(slot, "numratings"), static_cast<double>(app.numratings)},
+      {appKey(slot, "rating"), static_cast<double>(app.rating)},
+      {"player.money", static_cast<double>(player.money)},
+      {"player.networth", static_cast<double>(player.networth)},
+  };
   int day = player.whichdaysales;
   if (player.daysales.has(day)) {
     player.daysales[day] += price;
-    settings.set("player.daysales[" + std::to_string(day) + "]",
-                 static_cast<long long>(player.daysales[day]));
+    changes.emplace_back(listKey("player.daysales", day), static_cast<double>(player.daysales[day]));
   }
-  app.numratings += 1;
-  settings.set(key + "numratings", static_cast<long long>(app.numratings));
-  app.rating += stars;
-  settings.set(key + "rating", static_cast<long long>(app.rating));
-  player.money += price;
-  settings.set("player.money", static_cast<long long>(player.money));
-  player.networth += price;
-  settings.set("player.networth", static_cast<long long>(player.networth));
+  settings.setMany(changes);
 }

@@ -8,11 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "charts/leaderboard_logic.h"
+#include "core/keyhandler.h"
+#include "core/leaderboard_logic.h"
+#include "core/save_keys.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/ui.h"
-#include "frontend/keyhandler.h"
 #include "making/coding_room.h"
 #include "making/coding_rules.h"
 #include "platform/ads.h"
@@ -282,19 +283,22 @@ class CodingScreen : public BackKeyScene {
 
   void finishStint() {
     App& app = player.apps[appID_];
-    std::string key = "player.apps[" + std::to_string(appID_) + "].";
     app.bugs = bugs_;
-    settings.set(key + "bugs", app.bugs);
     player.curappID = appID_;
     if (app.progress < app.complexity) {
       ++app.progress;
-      settings.set(key + "progress", app.progress);
       if (app.progress == app.complexity) player.appcomplete = true;
     }
     if (update_) {
       app.progress = app.complexity;
-      settings.set(key + "progress", app.progress);
       player.appcomplete = true;
+    }
+    player.adctr = player.adctr == 0 ? 1 : 0;
+    // The stint's bugs, progress and advert counter in one rewrite.
+    settings.setMany({{appKey(appID_, "bugs"), app.bugs},
+                      {appKey(appID_, "progress"), app.progress},
+                      {"player.adctr", player.adctr}});
+    if (update_) {
       std::optional<double> score = appScore(app);
       if (score && *score > 0) submitApp(app, *score);
     }
@@ -304,8 +308,6 @@ class CodingScreen : public BackKeyScene {
     continue_->isVisible = true;
     blink_ = every(500, [this] { words_->isVisible = !words_->isVisible; });
 
-    player.adctr = player.adctr == 0 ? 1 : 0;
-    settings.set("player.adctr", player.adctr);
     if (player.adctr == 0 && ads::isLoaded(ads::Kind::Interstitial)) {
       if (availableChannel) audio::pause(availableChannel);
       after(500, [] { ads::show(ads::Kind::Interstitial); });

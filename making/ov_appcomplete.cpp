@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "core/dashboard_hooks.h"
+#include "core/stars.h"
 #include "core/state.h"
 #include "core/ui.h"
-#include "dashboard/dashboard_hooks.h"
 #include "making/celebration.h"
 #include "platform/random.h"
 #include "platform/scene.h"
-#include "progression/stars.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "core/dashboard_hooks.h"
 #include "core/state.h"
 #include "core/ui.h"
-#include "dashboard/dashboard_hooks.h"
 #include "making/celebration.h"
 #include "making/launch_day.h"
 #include "making/reviews.h"

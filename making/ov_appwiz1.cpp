@@ -5,10 +5,10 @@
 
 #include <memory>
 
+#include "core/keyhandler.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/ui.h"
-#include "frontend/keyhandler.h"
 #include "making/title_rules.h"
 #include "making/wizard_kit.h"
 #include "platform/scene.h"

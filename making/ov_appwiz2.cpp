@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/catalogue.h"
+#include "core/keyhandler.h"
 #include "core/levels.h"
 #include "core/state.h"
 #include "core/ui.h"
-#include "frontend/keyhandler.h"
 #include "making/design_rules.h"
 #include "making/wizard_kit.h"
 #include "platform/scene.h"
@@ -140,7 +140,7 @@ class AppWiz2 : public BackKeyScene {
       fresh.feature.assign(10, 0);
       fresh.feature[1] = 1;
       if (slot_ >= 1) {
-        if (static_cast<int>(player.apps.size()) < slot_) player.apps.resize(slot_);
+        if (player.apps.size() < slot_) player.apps.resize(slot_);
         player.apps[slot_] = fresh;
       }
       newfeatures[1] = 1;

@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
+#include "core/keyhandler.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/ui.h"
-#include "frontend/keyhandler.h"
 #include "making/app_commit.h"
 #include "making/icon_picture.h"
 #include "making/wizard_kit.h"

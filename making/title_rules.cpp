@@ -1,21 +1,11 @@
 #include "making/title_rules.h"
 
+#include "platform/utf8.h"
+
 namespace {
 
 bool allowed(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ';
-}
-
-// Bytes up to the end of the first `limit` UTF-8 characters.
-size_t prefixBytes(const std::string& s, int limit) {
-  int chars = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-      if (chars == limit) return i;
-      ++chars;
-    }
-  }
-  return s.size();
 }
 
 }  // namespace
@@ -23,7 +13,7 @@ size_t prefixBytes(const std::string& s, int limit) {
 TitleEdit applyTitleRule(const std::string& text, int limit) {
   TitleEdit e;
   e.text = text;
-  size_t keep = prefixBytes(text, limit < 0 ? 0 : limit);
+  size_t keep = utf8::prefixBytes(text, limit < 0 ? 0 : static_cast<size_t>(limit));
   if (keep < text.size()) {
     e.text.resize(keep);
     e.cut = true;

@@ -34,6 +34,9 @@ struct Result {
 
 using Callback = std::function<void(const Result&)>;
 
+// True for an entry name the board takes (the service and every client refuse any other).
+bool acceptsName(const std::string& name);
+
 void configure(const Config& config);
 void add(const std::string& name, long long score, Callback done);
 void remove(const std::string& name, Callback done);

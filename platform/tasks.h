@@ -13,11 +13,16 @@ void post(std::function<void()> work);
 int runPending();
 
 // Blocking work on a background worker; `done` then runs on the game thread with the result.
-// Used by clients whose requests must not stall a frame.
+// Used by clients whose requests must not stall a frame. Work that throws is caught: the failure
+// goes to the game's log and `done` still runs.
 void runInBackground(std::function<void()> work, std::function<void()> done);
 
 // Waits until every background job started so far has finished and its `done` has been posted
 // (the headless driver uses this so a `wait` sees answers deterministically).
 void drainBackground();
+
+// Waits for every background job and joins its worker; the programs call it on their way out,
+// so no worker outlives them (and it runs again, as a last resort, when the program ends).
+void joinBackground();
 
 }  // namespace tasks

@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "core/keyhandler.h"
 #include "core/levels.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/ui.h"
-#include "frontend/keyhandler.h"
 #include "platform/ads.h"
 #include "progression/ov_levelup.h"
 #include "progression/shop_purchase.h"

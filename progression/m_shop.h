@@ -3,11 +3,11 @@
 // confirmation of each purchase, what a purchase does, and the experience it awards.
 #include <vector>
 
+#include "core/keyhandler.h"
 #include "core/main_bars.h"
-#include "frontend/keyhandler.h"
+#include "core/shop_hooks.h"
 #include "platform/display.h"
 #include "platform/scene.h"
-#include "progression/shop_hooks.h"
 #include "progression/shop_rows.h"
 
 class ShopScene : public BackKeyScene, public ShopHooks {

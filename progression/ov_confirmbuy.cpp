@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "core/shop_hooks.h"
 #include "core/state.h"
 #include "core/ui.h"
 #include "platform/scene.h"
-#include "progression/shop_hooks.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "progression/ov_levelup.h"
 
+#include "core/dashboard_hooks.h"
 #include "core/levels.h"
+#include "core/overlay_parts.h"
 #include "core/state.h"
 #include "core/ui.h"
-#include "dashboard/dashboard_hooks.h"
-#include "dashboard/overlay_parts.h"
 #include "platform/motion.h"
 #include "platform/random.h"
 

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "core/catalogue.h"
+#include "core/save_keys.h"
 #include "core/settings.h"
+#include "core/stars.h"
 #include "core/state.h"
 #include "core/ui.h"
 #include "platform/ads.h"
@@ -15,7 +17,6 @@
 #include "platform/log.h"
 #include "platform/random.h"
 #include "progression/shop_rows.h"
-#include "progression/stars.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ void openPage(const char* setting) {
 
 PurchaseOutcome takeOffer(int index, const ShopItem& item) {
   player.energy += item.energy;
-  player.items[static_cast<std::size_t>(index)] = 1;
+  player.items[index] = 1;
   settings.setMany({{"player.energy", static_cast<double>(player.energy)}, {itemKey(index), 1}});
   if (index == constants.fbID) {
     ui::logItem("Facebook Like");
@@ -58,12 +59,11 @@ PurchaseOutcome takeOffer(int index, const ShopItem& item) {
 // boosted rate and make that boost permanent.
 void runCampaign(Saves& saves) {
   for (int i = 1; i <= player.numapps && player.apps.has(i); ++i) {
-    App& a = player.apps[static_cast<std::size_t>(i)];
+    App& a = player.apps[i];
     if (!a.complete()) continue;
     a.conversionrate += rnd::between(1, 10);
-    std::string k = "player.apps[" + std::to_string(i) + "].";
-    saves.push_back({k + "lastconversionrate", a.lastconversionrate});
-    saves.push_back({k + "conversionrate", a.conversionrate});
+    saves.push_back({appKey(i, "lastconversionrate"), a.lastconversionrate});
+    saves.push_back({appKey(i, "conversionrate"), a.conversionrate});
   }
 }
 
@@ -92,10 +92,9 @@ Milestones upgradeEffect(int index, Saves& saves) {
   } else if (index == shoprow::kBeachView) {
     m.star = 7;
   } else if (index == shoprow::kAllThemes) {
-    if (player.themes.size() < static_cast<std::size_t>(constants.numthemes))
-      player.themes.resize(static_cast<std::size_t>(constants.numthemes), 0);
+    if (player.themes.size() < constants.numthemes) player.themes.resize(constants.numthemes, 0);
     for (int t = 1; t <= constants.numthemes; ++t) {
-      player.themes[static_cast<std::size_t>(t)] = 1;
+      player.themes[t] = 1;
       saves.push_back({"player.themes[" + std::to_string(t) + "]", 1});
     }
   }
@@ -106,7 +105,7 @@ Milestones upgradeEffect(int index, Saves& saves) {
 
 PurchaseOutcome applyPurchase(int index) {
   if (!shopitems.has(index) || !player.items.has(index) || itemTaken(index)) return {};
-  const ShopItem& item = shopitems[static_cast<std::size_t>(index)];
+  const ShopItem& item = shopitems[index];
   if (item.itemtype == kItemFreeReward) return takeOffer(index, item);
   if (item.itemtype != kItemUpgrade) return {};
 
@@ -115,7 +114,7 @@ PurchaseOutcome applyPurchase(int index) {
   Saves saves;
   Milestones won = upgradeEffect(index, saves);
   ui::logItem("Unlocked item " + std::to_string(index));
-  player.items[static_cast<std::size_t>(index)] = 1;
+  player.items[index] = 1;
   player.energy -= item.energy;
   player.money -= item.price;
   player.networth -= item.price;

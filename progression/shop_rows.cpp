@@ -3,7 +3,7 @@
 #include "core/catalogue.h"
 
 bool itemTaken(int index) {
-  return player.items.has(index) && player.items[static_cast<std::size_t>(index)] == 1;
+  return player.items.has(index) && player.items[index] == 1;
 }
 
 namespace {
@@ -63,9 +63,8 @@ bool conditionHolds(int index, bool videoLoaded) {
 
 std::vector<OfferedRow> buildOfferedRows(bool videoLoaded) {
   std::vector<OfferedRow> rows;
-  for (std::size_t i = 1; i <= shopitems.size(); ++i) {
-    const ShopItem& item = shopitems[i];
-    int index = static_cast<int>(i);
+  for (int index = 1; index <= shopitems.size(); ++index) {
+    const ShopItem& item = shopitems[index];
     if (item.unlockon >= player.level + 1 || itemTaken(index)) continue;
     if (!conditionHolds(index, videoLoaded)) continue;
     rows.push_back(OfferedRow{item, index});

@@ -4,11 +4,11 @@
 
 #include "core/levels.h"
 #include "core/settings.h"
+#include "core/stars.h"
 #include "core/state.h"
 #include "core/ui.h"
 #include "platform/motion.h"
 #include "platform/random.h"
-#include "progression/stars.h"
 
 namespace {
 

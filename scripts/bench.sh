@@ -36,6 +36,11 @@ if [ -x "$here/bench-window.sh" ]; then
   echo "== window (needs Xvfb)"
   "$here/bench-window.sh" "$build" | tee "$work/window.txt" || echo "  (the window benchmark failed)"
 fi
+if [ -f "$here/../bench/web/web_bench.py" ]; then
+  echo "== web build in headless Chromium (about 2 minutes)"
+  /usr/bin/python3 "$here/../bench/web/web_bench.py" --bin "$build/bin" | tee "$work/web.txt" ||
+    echo "  (the web benchmark failed)"
+fi
 
 echo
 echo "== all figures"

@@ -103,6 +103,38 @@ if window.exists():
     if m:
         add("window: peak memory", f"{m.group(1)} MB", "150 MB target", float(m.group(1)) / 150, "< 1x")
 
+web = work / "web.txt"
+if web.exists():
+    f = dict(line.split(": ", 1) for line in web.read_text().splitlines() if ": " in line)
+
+    def num(key):
+        try:
+            return float(f[key])
+        except (KeyError, ValueError):
+            return None
+
+    mb = 1024 * 1024
+    for key, label, target in (("first visit gzip bytes", "web: first visit, gzip, all it loads", 6),
+                               ("first visit program gzip bytes", "web: first visit, gzip, the program", 2)):
+        if num(key) is not None:
+            add(label, f"{num(key) / mb:.2f} MB", f"{target} MB target", num(key) / mb / target, "< 1x")
+    for key, label, target in (("first frame ms, first visit (median)", "web: to first frame, first visit", 1500),
+                               ("first frame ms, cached (median)", "web: to first frame, cached", 500)):
+        if num(key) is not None:
+            add(label, f"{num(key):.0f} ms", f"{target} ms target", num(key) / target, "< 1x")
+    if num("dashboard median frame ms") is not None:
+        m = num("dashboard median frame ms")
+        add("web: median frame, dashboard, 15 apps", f"{m:.2f} ms", "4 ms target", m / 4, "< 1x")
+    if num("dashboard main thread ms per frame") is not None:
+        m = num("dashboard main thread ms per frame")
+        add("web: page's main thread per frame, with painting", f"{m:.2f} ms", "33.3 ms budget", m / 33.33, "figure")
+    # Against the first minute's figure: the first minute fills the caches a page keeps.
+    for label in ("js heap", "wasm memory", "renderer rss"):
+        a, z = num(f"memory {label} kb at 60 s"), num(f"memory {label} kb at 600 s")
+        if a and z:
+            add(f"web: {label} after 10 min of play", f"{z / 1024:.1f} MB", f"{a / 1024:.1f} MB after 1 min", z / a,
+                "flat (~1x)")
+
 widths = [max(len(str(r[i])) for r in rows + [("benchmark", "figure", "against", "ratio", "target")]) for i in range(5)]
 def line(r):
     return "  ".join(str(c).ljust(w) for c, w in zip(r, widths))

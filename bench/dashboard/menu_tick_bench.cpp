@@ -6,10 +6,8 @@
 
 #include "core/catalogue.h"
 #include "core/load_data.h"
-#include "core/screens.h"
 #include "core/settings.h"
 #include "core/state.h"
-#include "core/ui.h"
 #include "dashboard/m_menu.h"
 #include "platform/clock.h"
 #include "platform/config.h"
@@ -18,6 +16,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/random.h"
 #include "platform/shared/virtual_clock.h"
+#include "start/startup.h"
 
 static void BM_MenuTickFifteenSold(benchmark::State& state) {
   headless::Backend backend;
@@ -33,9 +32,7 @@ static void BM_MenuTickFifteenSold(benchmark::State& state) {
   std::string error;
   config::load(OVRELUND_SOURCE_DIR "/config/android.json", error);
   rnd::seed(1);
-  resetState({Platform::android, 960});
-  ui::loadSounds();
-  registerScreens();
+  freshGame(startOptions());
   loadData();
   initData();
   player.tutorial = 6;

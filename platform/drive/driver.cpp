@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
-#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <sstream>
 #include <stdexcept>
 
@@ -14,6 +16,7 @@
 #include "platform/log.h"
 #include "platform/motion.h"
 #include "platform/scene.h"
+#include "platform/shared/scratch_folder.h"
 #include "platform/system.h"
 #include "platform/tasks.h"
 
@@ -22,11 +25,9 @@ namespace driver {
 namespace {
 
 using nlohmann::json;
-using ordered = nlohmann::ordered_json;
 
 Reader g_state, g_saved;
 ClockMover g_clock;
-std::map<std::string, Command> g_commands;
 bool g_quit = false;
 
 struct Failure : std::runtime_error {
@@ -42,58 +43,6 @@ json valueJson(const Value& v) {
   }
   if (v.isText()) return v.text();
   return nullptr;
-}
-
-// Visible means drawn now: every ancestor shown, inside the screen, and inside any list it
-// scrolls in.
-bool isShown(const display::Object* o) {
-  if (!o->visibleOnScreen()) return false;
-  display::Bounds b = o->contentBounds();
-  double cx = (b.xMin + b.xMax) / 2, cy = (b.yMin + b.yMax) / 2;
-  if (b.xMax < 0 || b.yMax < 0 || b.xMin > display::contentWidth() || b.yMin > display::contentHeight()) {
-    return false;
-  }
-  for (const display::Object* p = o->parent(); p; p = p->parent()) {
-    if (p->kind() == display::Kind::ScrollList && !p->contentBounds().contains(cx, cy)) return false;
-  }
-  return true;
-}
-
-void collect(display::Group& g, std::vector<display::Object*>& out) {
-  for (size_t i = 0; i < g.numChildren(); ++i) {
-    display::Object* c = g.child(i);
-    if (!c->isVisible) continue;
-    out.push_back(c);
-    if (c->kind() == display::Kind::Group || c->kind() == display::Kind::ScrollList) {
-      collect(static_cast<display::Group&>(*c), out);
-    }
-  }
-}
-
-// Every shown object in drawing order (last drawn = topmost).
-std::vector<display::Object*> drawOrder() {
-  std::vector<display::Object*> all, shown;
-  collect(display::stage(), all);
-  for (auto* o : all) {
-    if (isShown(o)) shown.push_back(o);
-  }
-  return shown;
-}
-
-void sortReading(std::vector<display::Object*>& v) {
-  std::stable_sort(v.begin(), v.end(), [](display::Object* a, display::Object* b) {
-    display::Bounds ba = a->contentBounds(), bb = b->contentBounds();
-    if (std::abs(ba.yMin - bb.yMin) > 0.5) return ba.yMin < bb.yMin;
-    return ba.xMin < bb.xMin;
-  });
-}
-
-bool matches(display::Object* o, const std::string& kind, const std::string& what) {
-  if (kind == "id") return o->id == what;
-  if (kind == "img") {
-    return (o->kind() == display::Kind::Image || o->kind() == display::Kind::Sprite) && o->content() == what;
-  }
-  return (o->kind() == display::Kind::Text || o->kind() == display::Kind::TextField) && o->content() == what;
 }
 
 std::string rest(std::istringstream& in) {
@@ -148,179 +97,216 @@ json objectJson(display::Object* o) {
   return j;
 }
 
-std::string run(const std::string& line, ordered& answer) {
+display::TextField& focusedField() {
+  display::TextField* field = display::keyboardFocus();
+  if (!field) throw Failure("no text field has the focus");
+  return *field;
+}
+
+Answer listOf(const std::vector<std::string>& items) {
+  Answer t = Answer::array();
+  for (const auto& i : items) t.push_back(i);
+  return t;
+}
+
+Answer waitFor(const std::string& args) {
+  std::istringstream in(args);
+  double ms = -1;
+  if (!(in >> ms) || ms < 0) throw Failure("wait takes milliseconds");
+  // Answers of background work count as having arrived before the time runs.
+  tasks::drainBackground();
+  engine::advance(ms);
+  tasks::drainBackground();
+  return {};
+}
+
+Answer tap(const std::string& name) {
+  double x, y;
+  centre(need(name), x, y);
+  engine::tap(x, y);
+  settle();
+  return {};
+}
+
+Answer press(const std::string& name) {
+  double x, y;
+  centre(need(name), x, y);
+  g_fingers[0] = {x, y};
+  engine::touch(display::Touch::Phase::Began, 0, x, y);
+  settle();
+  return {};
+}
+
+Answer moveFinger(const std::string& args) {
+  std::istringstream in(args);
+  std::string name;
+  double dx = 0, dy = 0;
+  if (!(in >> name >> dx >> dy)) throw Failure("move takes ID DX DY");
+  auto f = g_fingers.find(0);
+  if (f == g_fingers.end()) throw Failure("no finger down");
+  f->second.first += dx;
+  f->second.second += dy;
+  engine::touch(display::Touch::Phase::Moved, 0, f->second.first, f->second.second);
+  settle();
+  return {};
+}
+
+Answer release(const std::string&) {
+  auto f = g_fingers.find(0);
+  if (f == g_fingers.end()) throw Failure("no finger down");
+  engine::touch(display::Touch::Phase::Ended, 0, f->second.first, f->second.second);
+  g_fingers.erase(f);
+  settle();
+  return {};
+}
+
+Answer type(const std::string& text) {
+  engine::typeInto(focusedField(), text);
+  settle();
+  return {};
+}
+
+Answer erase(const std::string& args) {
+  display::TextField& field = focusedField();
+  std::istringstream in(args);
+  int n = 0;
+  if (!(in >> n) || n < 0) throw Failure("erase takes a count");
+  field.eraseCharacters(n);
+  settle();
+  return {};
+}
+
+Answer enter(const std::string&) {
+  focusedField().submit();
+  settle();
+  return {};
+}
+
+Answer key(const std::string& args) {
+  std::string k;
+  std::istringstream(args) >> k;
+  if (k != "back") throw Failure("only the back key is known");
+  Answer answer = {{"handled", device::pressBack()}};
+  settle();
+  return answer;
+}
+
+Answer event(const std::string& args) {
+  std::string e;
+  std::istringstream(args) >> e;
+  static const std::map<std::string, systemevents::AppEvent> names = {
+      {"start", systemevents::AppEvent::Start},
+      {"suspend", systemevents::AppEvent::Suspend},
+      {"resume", systemevents::AppEvent::Resume},
+      {"exit", systemevents::AppEvent::Exit}};
+  auto it = names.find(e);
+  if (it == names.end()) throw Failure("event takes start, suspend, resume or exit");
+  systemevents::dispatch(it->second);
+  settle();
+  return {};
+}
+
+Answer moveClock(const std::string& how) {
+  if (!g_clock) throw Failure("the clock cannot be moved in this build");
+  g_clock(how);
+  return {};
+}
+
+Answer currentScene(const std::string&) {
+  std::vector<std::string> overlays;
+  if (!scene::overlayName().empty()) overlays.push_back(scene::overlayName());
+  return {{"scene", scene::currentName()}, {"overlays", listOf(overlays)}};
+}
+
+Command readWith(Reader& reader) {
+  return [&reader](const std::string& key) -> Answer {
+    if (!reader) throw Failure("the game state is not available");
+    std::optional<Value> v = reader(key);
+    if (!v) throw Failure("unknown key " + key);
+    return {{"value", valueJson(*v)}};
+  };
+}
+
+Answer texts(const std::string&) {
+  std::vector<std::string> t;
+  for (auto* o : visibleObjects()) {
+    if (o->kind() == display::Kind::Text || o->kind() == display::Kind::TextField) t.push_back(o->content());
+  }
+  return {{"texts", listOf(t)}};
+}
+
+Answer ids(const std::string&) {
+  std::vector<std::string> t;
+  for (auto* o : visibleObjects()) {
+    if (!o->id.empty()) t.push_back(o->id);
+  }
+  return {{"ids", listOf(t)}};
+}
+
+Answer objects(const std::string&) {
+  json t = json::array();
+  for (auto* o : visibleObjects()) t.push_back(objectJson(o));
+  return {{"objects", t}};
+}
+
+Answer logLines(const std::string&) {
+  return {{"lines", listOf(debuglog::take())}};
+}
+
+Answer platformCalls(const std::string&) {
+  std::vector<std::string> t;
+  for (auto& c : calls::take()) t.push_back(c.kind + ": " + c.detail);
+  return {{"calls", listOf(t)}};
+}
+
+Answer stats(const std::string&) {
+  return {{"objects", engine::liveObjects()},
+          {"timers", timers::activeCount()},
+          {"transitions", transition::activeCount()},
+          {"rss_kb", residentKilobytes()}};
+}
+
+Answer quit(const std::string&) {
+  g_quit = true;
+  return {};
+}
+
+// Every command by name: the driver's own here, and those a backend or stand-in adds.
+std::map<std::string, Command>& commands() {
+  static std::map<std::string, Command> table = {
+      {"wait", waitFor},
+      {"tap", tap},
+      {"press", press},
+      {"move", moveFinger},
+      {"release", release},
+      {"type", type},
+      {"erase", erase},
+      {"enter", enter},
+      {"key", key},
+      {"event", event},
+      {"clock", moveClock},
+      {"scene", currentScene},
+      {"get", readWith(g_state)},
+      {"saved", readWith(g_saved)},
+      {"texts", texts},
+      {"ids", ids},
+      {"objects", objects},
+      {"log", logLines},
+      {"calls", platformCalls},
+      {"stats", stats},
+      {"quit", quit},
+  };
+  return table;
+}
+
+Answer run(const std::string& line) {
   std::istringstream in(line);
   std::string cmd;
   in >> cmd;
   if (cmd.empty()) throw Failure("empty command");
-  if (cmd == "wait") {
-    double ms = -1;
-    if (!(in >> ms) || ms < 0) throw Failure("wait takes milliseconds");
-    // Answers of background work count as having arrived before the time runs.
-    tasks::drainBackground();
-    engine::advance(ms);
-    tasks::drainBackground();
-    return "";
-  }
-  if (cmd == "tap") {
-    double x, y;
-    centre(need(rest(in)), x, y);
-    engine::tap(x, y);
-    settle();
-    return "";
-  }
-  if (cmd == "press") {
-    double x, y;
-    centre(need(rest(in)), x, y);
-    g_fingers[0] = {x, y};
-    engine::touch(display::Touch::Phase::Began, 0, x, y);
-    settle();
-    return "";
-  }
-  if (cmd == "move") {
-    std::string name;
-    double dx = 0, dy = 0;
-    if (!(in >> name >> dx >> dy)) throw Failure("move takes ID DX DY");
-    auto f = g_fingers.find(0);
-    if (f == g_fingers.end()) throw Failure("no finger down");
-    f->second.first += dx;
-    f->second.second += dy;
-    engine::touch(display::Touch::Phase::Moved, 0, f->second.first, f->second.second);
-    settle();
-    return "";
-  }
-  if (cmd == "release") {
-    auto f = g_fingers.find(0);
-    if (f == g_fingers.end()) throw Failure("no finger down");
-    engine::touch(display::Touch::Phase::Ended, 0, f->second.first, f->second.second);
-    g_fingers.erase(f);
-    settle();
-    return "";
-  }
-  if (cmd == "type" || cmd == "erase" || cmd == "enter") {
-    display::TextField* field = display::keyboardFocus();
-    if (!field) throw Failure("no text field has the focus");
-    if (cmd == "type") {
-      std::string text = rest(in);
-      // One UTF-8 character at a time, one edit event each.
-      for (size_t i = 0; i < text.size();) {
-        size_t n = 1;
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 0xF0)
-          n = 4;
-        else if (c >= 0xE0)
-          n = 3;
-        else if (c >= 0xC0)
-          n = 2;
-        field->typeCharacters(text.substr(i, n));
-        i += n;
-        if (display::keyboardFocus() != field) break;
-      }
-    } else if (cmd == "erase") {
-      int n = 0;
-      if (!(in >> n) || n < 0) throw Failure("erase takes a count");
-      field->eraseCharacters(n);
-    } else {
-      field->submit();
-    }
-    settle();
-    return "";
-  }
-  if (cmd == "key") {
-    std::string k;
-    in >> k;
-    if (k != "back") throw Failure("only the back key is known");
-    answer["handled"] = device::pressBack();
-    settle();
-    return "";
-  }
-  if (cmd == "event") {
-    std::string e;
-    in >> e;
-    static const std::map<std::string, systemevents::AppEvent> names = {
-        {"start", systemevents::AppEvent::Start},
-        {"suspend", systemevents::AppEvent::Suspend},
-        {"resume", systemevents::AppEvent::Resume},
-        {"exit", systemevents::AppEvent::Exit}};
-    auto it = names.find(e);
-    if (it == names.end()) throw Failure("event takes start, suspend, resume or exit");
-    systemevents::dispatch(it->second);
-    settle();
-    return "";
-  }
-  if (cmd == "clock") {
-    if (!g_clock) throw Failure("the clock cannot be moved in this build");
-    g_clock(rest(in));
-    return "";
-  }
-  if (cmd == "scene") {
-    answer["scene"] = scene::currentName();
-    json o = json::array();
-    if (!scene::overlayName().empty()) o.push_back(scene::overlayName());
-    answer["overlays"] = o;
-    return "";
-  }
-  if (cmd == "get" || cmd == "saved") {
-    std::string key = rest(in);
-    Reader& r = cmd == "get" ? g_state : g_saved;
-    if (!r) throw Failure("the game state is not available");
-    std::optional<Value> v = r(key);
-    if (!v) throw Failure("unknown key " + key);
-    answer["value"] = valueJson(*v);
-    return "";
-  }
-  if (cmd == "texts") {
-    auto v = visibleObjects();
-    json t = json::array();
-    for (auto* o : v) {
-      if (o->kind() == display::Kind::Text || o->kind() == display::Kind::TextField)
-        t.push_back(o->content());
-    }
-    answer["texts"] = t;
-    return "";
-  }
-  if (cmd == "ids") {
-    auto v = visibleObjects();
-    json t = json::array();
-    for (auto* o : v) {
-      if (!o->id.empty()) t.push_back(o->id);
-    }
-    answer["ids"] = t;
-    return "";
-  }
-  if (cmd == "objects") {
-    auto v = visibleObjects();
-    json t = json::array();
-    for (auto* o : v) t.push_back(objectJson(o));
-    answer["objects"] = t;
-    return "";
-  }
-  if (cmd == "log") {
-    json t = json::array();
-    for (auto& l : debuglog::take()) t.push_back(l);
-    answer["lines"] = t;
-    return "";
-  }
-  if (cmd == "calls") {
-    json t = json::array();
-    for (auto& c : calls::take()) t.push_back(c.kind + ": " + c.detail);
-    answer["calls"] = t;
-    return "";
-  }
-  if (cmd == "stats") {
-    answer["objects"] = engine::liveObjects();
-    answer["timers"] = timers::activeCount();
-    answer["transitions"] = transition::activeCount();
-    answer["rss_kb"] = residentKilobytes();
-    return "";
-  }
-  if (cmd == "quit") {
-    g_quit = true;
-    return "";
-  }
-  auto it = g_commands.find(cmd);
-  if (it != g_commands.end()) return it->second(rest(in));
-  throw Failure("unknown command " + cmd);
+  auto it = commands().find(cmd);
+  if (it == commands().end()) throw Failure("unknown command " + cmd);
+  return it->second(rest(in));
 }
 
 }  // namespace
@@ -332,7 +318,7 @@ void setSavedReader(Reader reader) {
   g_saved = std::move(reader);
 }
 void addCommand(const std::string& name, Command command) {
-  g_commands[name] = std::move(command);
+  commands()[name] = std::move(command);
 }
 void setClockMover(ClockMover mover) {
   g_clock = std::move(mover);
@@ -340,53 +326,33 @@ void setClockMover(ClockMover mover) {
 bool quitRequested() {
   return g_quit;
 }
-
-std::vector<display::Object*> visibleObjects() {
-  auto v = drawOrder();
-  sortReading(v);
-  return v;
-}
-
-display::Object* find(const std::string& name) {
-  std::string kind = "id", what = name;
-  if (name.rfind("img:", 0) == 0) {
-    kind = "img";
-    what = name.substr(4);
-  } else if (name.rfind("text:", 0) == 0) {
-    kind = "text";
-    what = name.substr(5);
-  }
-  int nth = 0;
-  auto hash = what.rfind('#');
-  if (hash != std::string::npos && hash + 1 < what.size() &&
-      std::all_of(what.begin() + hash + 1, what.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    nth = std::stoi(what.substr(hash + 1));
-    what = what.substr(0, hash);
-  }
-  auto order = drawOrder();
-  std::vector<display::Object*> hits;
-  for (auto* o : order) {
-    if (matches(o, kind, what)) hits.push_back(o);
-  }
-  if (hits.empty()) return nullptr;
-  if (nth == 0) return hits.back();  // the topmost
-  sortReading(hits);
-  return nth <= static_cast<int>(hits.size()) ? hits[nth - 1] : nullptr;
+void reset() {
+  g_fingers.clear();
+  g_quit = false;
 }
 
 std::string execute(const std::string& line) {
-  ordered answer;
+  Answer out;
   try {
-    std::string extra = run(line, answer);
-    ordered out = {{"ok", true}};
-    for (auto& [k, v] : answer.items()) out[k] = v;
-    std::string s = out.dump(-1, ' ', false, json::error_handler_t::replace);
-    if (!extra.empty()) s = s.substr(0, s.size() - 1) + "," + extra + "}";
-    return s;
+    Answer members = run(line);
+    out = {{"ok", true}};
+    for (auto& [k, v] : members.items()) out[k] = v;
   } catch (const std::exception& e) {
-    ordered out = {{"ok", false}, {"error", e.what()}};
-    return out.dump(-1, ' ', false, json::error_handler_t::replace);
+    out = {{"ok", false}, {"error", e.what()}};
   }
+  // Text that is not UTF-8 (a player's typing, a file name) still makes valid JSON.
+  return out.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+bool answerLine(std::string line, std::ostream& out) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.empty() || line[0] == '#') return false;
+  out << execute(line) << std::endl;
+  if (quitRequested()) {
+    files::removeScratchDocuments();
+    std::_Exit(0);  // as the platform would: no exit event
+  }
+  return true;
 }
 
 }  // namespace driver

@@ -1,39 +1,109 @@
 // Background jobs on their own threads, their answers posted back to the game thread. (The web
-// build has no threads: platform/web/background_inline.cpp.)
+// build has no threads: platform/web/background_inline.cpp.) Every worker is joined: those that
+// have ended at the next job or drain, the rest by joinBackground() at the end of the program, so
+// none outlives it.
+#include <algorithm>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
+#include <vector>
 
+#include "platform/engine/internal.h"
 #include "platform/tasks.h"
 
 namespace tasks {
 
 namespace {
 
-std::mutex g_mutex;
-std::condition_variable g_idle;
-int g_running = 0;
+struct Job {
+  std::function<void()> work, done;
+};
+
+class Workers {
+ public:
+  // Made on the first job, after the queue it posts to, so it is gone (and has joined every
+  // worker) before that queue is.
+  ~Workers() { joinAll(); }
+
+  void start(std::shared_ptr<Job> job) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    joinEnded();
+    ++running_;
+    try {
+      threads_.emplace_back([this, job] { runOnWorker(*job); });
+    } catch (const std::system_error& e) {
+      // No thread to be had: the job fails as if it had run, and its answer still comes.
+      --running_;
+      engine::internal::reportBackgroundFailure(std::string("cannot start: ") + e.what());
+      if (job->done) post(std::move(job->done));
+    }
+  }
+
+  void drain() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [this] { return running_ == 0; });
+    joinEnded();
+  }
+
+  void joinAll() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [this] { return running_ == 0; });
+    std::vector<std::thread> threads = std::move(threads_);
+    threads_.clear();
+    ended_.clear();
+    lock.unlock();
+    for (std::thread& t : threads) t.join();
+  }
+
+ private:
+  void runOnWorker(Job& job) {
+    engine::internal::runReportingFailure(job.work);
+    // Posted before the job counts as finished, so drain() sees the answer queued.
+    if (job.done) post(std::move(job.done));
+    std::lock_guard<std::mutex> lock(mutex_);
+    --running_;
+    ended_.push_back(std::this_thread::get_id());
+    idle_.notify_all();
+  }
+
+  // Joins the workers that have said they are done (each is at most returning by now).
+  void joinEnded() {
+    for (std::thread::id id : ended_) {
+      auto t = std::find_if(threads_.begin(), threads_.end(),
+                            [id](const std::thread& w) { return w.get_id() == id; });
+      if (t == threads_.end()) continue;
+      t->join();
+      threads_.erase(t);
+    }
+    ended_.clear();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable idle_;
+  int running_ = 0;
+  std::vector<std::thread> threads_;
+  std::vector<std::thread::id> ended_;
+};
+
+Workers& workers() {
+  static Workers w;
+  return w;
+}
 
 }  // namespace
 
 void runInBackground(std::function<void()> work, std::function<void()> done) {
-  {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    ++g_running;
-  }
-  std::thread([work = std::move(work), done = std::move(done)]() mutable {
-    work();
-    // Posted before the job counts as finished, so drainBackground() sees the answer queued.
-    if (done) post(std::move(done));
-    std::lock_guard<std::mutex> lock(g_mutex);
-    --g_running;
-    g_idle.notify_all();
-  }).detach();
+  workers().start(std::make_shared<Job>(Job{std::move(work), std::move(done)}));
 }
 
 void drainBackground() {
-  std::unique_lock<std::mutex> lock(g_mutex);
-  g_idle.wait(lock, [] { return g_running == 0; });
+  workers().drain();
+}
+
+void joinBackground() {
+  workers().joinAll();
 }
 
 }  // namespace tasks

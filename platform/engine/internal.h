@@ -1,5 +1,8 @@
 #pragma once
 // Seams between the engine's own files; nothing outside platform/engine and the backends uses these.
+#include <functional>
+#include <string>
+
 #include "platform/display.h"
 
 namespace engine::internal {
@@ -25,5 +28,11 @@ void setFocus(int touchId, display::Object* object);
 // frame loop need not walk the whole tree.
 void addAnimated(display::Object* object);
 void removeAnimated(display::Object* object);
+
+// Background work (both variants of runInBackground): whatever the work throws is caught and
+// reported, so a failing job never ends the game and its `done` still runs.
+void runReportingFailure(const std::function<void()>& work);
+// The report, safe from any thread: a line in the game's log, written on the game thread.
+void reportBackgroundFailure(const std::string& what);
 
 }  // namespace engine::internal

@@ -6,6 +6,7 @@
 #include "platform/engine/internal.h"
 #include "platform/engine/runtime.h"
 #include "platform/motion.h"
+#include "platform/utf8.h"
 
 namespace display {
 
@@ -331,9 +332,7 @@ void TextField::eraseCharacters(int count) {
   for (int i = 0; i < count && !text_.empty(); ++i) {
     std::string old = text_;
     // Erase one whole UTF-8 character.
-    size_t cut = text_.size() - 1;
-    while (cut > 0 && (static_cast<unsigned char>(text_[cut]) & 0xC0) == 0x80) --cut;
-    text_.erase(cut);
+    text_.erase(utf8::lastCharStart(text_));
     emit(Event::Phase::Editing, old, "");
   }
 }

@@ -10,6 +10,7 @@
 #include "platform/motion.h"
 #include "platform/scene.h"
 #include "platform/tasks.h"
+#include "platform/utf8.h"
 
 namespace engine {
 
@@ -210,6 +211,15 @@ void touch(display::Touch::Phase phase, int id, double x, double y) {
 void tap(double x, double y) {
   touch(display::Touch::Phase::Began, 0, x, y);
   touch(display::Touch::Phase::Ended, 0, x, y);
+}
+
+void typeInto(display::TextField& field, const std::string& text) {
+  for (size_t i = 0; i < text.size();) {
+    size_t n = utf8::charBytes(text, i);
+    field.typeCharacters(text.substr(i, n));
+    i += n;
+    if (display::keyboardFocus() != &field) break;
+  }
 }
 
 void handTouchTo(display::Object* object, const display::Touch& t) {

@@ -37,6 +37,9 @@ void removeEnterFrame(int id);
 void touch(display::Touch::Phase phase, int id, double x, double y);
 // Sends began and ended at (x, y).
 void tap(double x, double y);
+// Types into a text field as a phone's keyboard does: one whole character at a time, one edit
+// event each, stopping once the field loses the focus on the way.
+void typeInto(display::TextField& field, const std::string& text);
 
 // Internal hand-offs between objects and the touch dispatcher.
 void handTouchTo(display::Object* object, const display::Touch& touch);
@@ -53,5 +56,8 @@ size_t liveObjects();
 // busy indicator off, no close asked).
 void setPlatformName(const std::string& name);
 void resetDevice();
+// No listener for application events or notifications, nothing scheduled, no launch from a
+// notification: the system as a new install finds it.
+void resetSystem();
 
 }  // namespace engine

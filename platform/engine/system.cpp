@@ -108,3 +108,14 @@ void deliver(const Arrival& a) {
 }
 
 }  // namespace notifications
+
+namespace engine {
+void resetSystem() {
+  systemevents::setListener({});
+  notifications::g_pending.clear();
+  notifications::g_next = 1;
+  notifications::g_hasLaunch = false;
+  notifications::g_launch = {};
+  notifications::setListener({});
+}
+}  // namespace engine

@@ -2,7 +2,11 @@
 #include "platform/tasks.h"
 
 #include <deque>
+#include <exception>
 #include <mutex>
+
+#include "platform/engine/internal.h"
+#include "platform/log.h"
 
 namespace tasks {
 
@@ -34,3 +38,22 @@ int runPending() {
 }
 
 }  // namespace tasks
+
+namespace engine::internal {
+
+void reportBackgroundFailure(const std::string& what) {
+  tasks::post([what] { debuglog::print("Background work failed: " + what); });
+}
+
+void runReportingFailure(const std::function<void()>& work) {
+  if (!work) return;
+  try {
+    work();
+  } catch (const std::exception& e) {
+    reportBackgroundFailure(e.what());
+  } catch (...) {
+    reportBackgroundFailure("an unknown error");
+  }
+}
+
+}  // namespace engine::internal

@@ -4,20 +4,9 @@
 #include <sstream>
 
 #include "platform/shared/png.h"
+#include "platform/utf8.h"
 
 namespace headless {
-
-namespace {
-
-size_t utf8Length(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s) {
-    if ((c & 0xC0) != 0x80) ++n;
-  }
-  return n;
-}
-
-}  // namespace
 
 bool Backend::imageSize(const std::string& path, display::Size& out) {
   int w = 0, h = 0;
@@ -34,7 +23,7 @@ display::Size Backend::textSize(const std::string& text, const std::string&, dou
     std::istringstream in(text);
     std::string l;
     while (std::getline(in, l)) {
-      widest = std::max(widest, utf8Length(l) * perChar);
+      widest = std::max(widest, utf8::countChars(l) * perChar);
       ++lines;
     }
     return {widest, std::max(1, lines) * line};
@@ -49,7 +38,7 @@ display::Size Backend::textSize(const std::string& text, const std::string&, dou
     std::istringstream words(para);
     std::string w;
     while (words >> w) {
-      double ww = utf8Length(w) * perChar;
+      double ww = utf8::countChars(w) * perChar;
       if (x > 0 && x + perChar + ww > wrapWidth) {
         ++lines;
         x = ww;

@@ -4,17 +4,11 @@
 #include "platform/display.h"
 #include "platform/engine/runtime.h"
 #include "platform/tasks.h"
+#include "platform/utf8.h"
 
 namespace sdlwin {
 
 namespace {
-
-size_t utf8Length(unsigned char lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;
-}
 
 using Phase = display::Touch::Phase;
 
@@ -22,20 +16,14 @@ using Phase = display::Touch::Phase;
 
 void typeIntoFocus(const std::string& text) {
   display::TextField* field = display::keyboardFocus();
-  if (!field) return;
-  for (size_t i = 0; i < text.size();) {
-    size_t n = std::min(utf8Length(static_cast<unsigned char>(text[i])), text.size() - i);
-    field->typeCharacters(text.substr(i, n));
-    i += n;
-    if (display::keyboardFocus() != field) break;
-  }
+  if (field) engine::typeInto(*field, text);
 }
 
 std::string oneLinePaste(const std::string& text, size_t maxBytes) {
   std::string out;
   for (size_t i = 0; i < text.size();) {
     unsigned char c = static_cast<unsigned char>(text[i]);
-    size_t n = std::min(utf8Length(c), text.size() - i);
+    size_t n = utf8::charBytes(text, i);
     if (out.size() + n > maxBytes) break;
     if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
       ++i;  // a Windows line break is one space

@@ -21,12 +21,9 @@ namespace sdlwin {
 
 namespace {
 
-std::string jsonText(const std::string& s) {
-  return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-std::string fixed(double v) {
-  return nlohmann::json(std::round(v * 10000) / 10000).dump();
+// Timings and differences to four places, which is all a comparison needs.
+double fixed(double v) {
+  return std::round(v * 10000) / 10000;
 }
 
 struct Picture {
@@ -66,17 +63,18 @@ void noteFirstFrame(SDL_Renderer* renderer) {
 }
 
 void addWindowCommands(WindowBackend& backend) {
-  driver::addCommand("shot", [&backend](const std::string& file) {
+  driver::addCommand("shot", [&backend](const std::string& file) -> driver::Answer {
     if (file.empty()) throw std::runtime_error("shot takes a file name");
     Picture screen(backend.screenPixels());
     if (!screen.s) throw std::runtime_error(std::string("cannot read the screen: ") + SDL_GetError());
     std::string error;
     if (!writePng(screen.s, file, error)) throw std::runtime_error(error);
-    return "\"file\":" + jsonText(file) + ",\"width\":" + std::to_string(screen.s->w) +
-           ",\"height\":" + std::to_string(screen.s->h) +
-           ",\"colours\":" + std::to_string(distinctColours(screen.s, 256));
+    return {{"file", file},
+            {"width", screen.s->w},
+            {"height", screen.s->h},
+            {"colours", distinctColours(screen.s, 256)}};
   });
-  driver::addCommand("compare", [&backend](const std::string& file) {
+  driver::addCommand("compare", [&backend](const std::string& file) -> driver::Answer {
     if (file.empty()) throw std::runtime_error("compare takes a file name");
     Picture reference(loadRgba(file));
     if (!reference.s) throw std::runtime_error("cannot read the picture " + file);
@@ -85,13 +83,13 @@ void addWindowCommands(WindowBackend& backend) {
     if (!difference(screen.s, reference.s, d)) {
       throw std::runtime_error("the picture is not the size of the screen: " + file);
     }
-    return "\"difference\":" + fixed(d.mean) + ",\"changed\":" + fixed(d.changed);
+    return {{"difference", fixed(d.mean)}, {"changed", fixed(d.changed)}};
   });
-  driver::addCommand("window", [](const std::string&) {
-    return "\"renderer\":" + jsonText(g_renderer) + ",\"first_frame_ms\":" + fixed(g_firstFrameMs);
+  driver::addCommand("window", [](const std::string&) -> driver::Answer {
+    return {{"renderer", g_renderer}, {"first_frame_ms", fixed(g_firstFrameMs)}};
   });
   // For the window benchmark: N frames of virtual time, each one drawn and shown.
-  driver::addCommand("frames", [&backend](const std::string& args) {
+  driver::addCommand("frames", [&backend](const std::string& args) -> driver::Answer {
     char* end = nullptr;
     long n = std::strtol(args.c_str(), &end, 10);
     if (args.empty() || !end || *end || n < 1 || n > 100000) throw std::runtime_error("frames takes a count");
@@ -106,8 +104,10 @@ void addWindowCommands(WindowBackend& backend) {
     }
     std::sort(ms.begin(), ms.end());
     auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<size_t>(q * ms.size()))]; };
-    return "\"frames\":" + std::to_string(n) + ",\"median_ms\":" + fixed(at(0.5)) +
-           ",\"p95_ms\":" + fixed(at(0.95)) + ",\"budget_share\":" + fixed(at(0.5) / engine::kFrameMs);
+    return {{"frames", n},
+            {"median_ms", fixed(at(0.5))},
+            {"p95_ms", fixed(at(0.95))},
+            {"budget_share", fixed(at(0.5) / engine::kFrameMs)}};
   });
 }
 

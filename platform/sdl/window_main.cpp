@@ -178,14 +178,7 @@ int driveLoop(WindowBackend& backend, Input& input, Lifecycle& life) {
     }
     if (life.exited()) return 0;
     for (std::string& line : in.take(happened ? 0 : 30)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line.empty() || line[0] == '#') continue;
-      std::cout << driver::execute(line) << std::endl;
-      if (driver::quitRequested()) {
-        files::removeScratchDocuments();
-        std::_Exit(0);  // as the platform would: no exit event
-      }
-      happened = true;
+      if (driver::answerLine(line, std::cout)) happened = true;
     }
     if (happened) {
       input.syncTextInput();
@@ -247,6 +240,7 @@ int runWindow(const WindowOptions& o, std::function<void()> startContent) {
     tasks::runPending();
     playLoop(*backend, input, life, realClock);
   }
+  tasks::joinBackground();
   engine::setBackend(nullptr);
   gameclock::setSource(nullptr);
   backend.reset();

@@ -9,6 +9,7 @@
 #include "platform/engine/calls.h"
 #include "platform/services/leaderboard_memory.h"
 #include "platform/services/leaderboard_network.h"
+#include "platform/services/leaderboard_rules.h"
 #include "platform/tasks.h"
 
 namespace leaderboard {
@@ -51,6 +52,10 @@ Client* ready(Callback& done) {
 }
 
 }  // namespace
+
+bool acceptsName(const std::string& name) {
+  return rules::validName(name);
+}
 
 void configure(const Config& config) {
   auto& d = dispatch();

@@ -1,10 +1,13 @@
 // The photo picker on the desktop: the pictures of an album folder (the setting "photos.album",
 // else the user's Pictures folder) offered on a card of our own. The driver can point it at
 // another folder and pick a file by name; the storage permission is a switch the driver sets.
+#include "platform/services/photos_standin.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <vector>
 
@@ -157,18 +160,18 @@ void showCard() {
 }
 
 void addDriverCommands() {
-  driver::addCommand("album", [](const std::string& dir) {
+  driver::addCommand("album", [](const std::string& dir) -> driver::Answer {
     state().album = dir;
-    return std::string("\"album\":") + (hasAlbum() ? "true" : "false");
+    return {{"album", hasAlbum()}};
   });
-  driver::addCommand("pick", [](const std::string& name) -> std::string {
+  driver::addCommand("pick", [](const std::string& name) -> driver::Answer {
     if (!state().pending) throw std::runtime_error("the photo picker is not open");
     Picked p = choose(name);
     answer(p);
     if (!p.ok) throw std::runtime_error("not a picture: " + name);
-    return "";
+    return {};
   });
-  driver::addCommand("storage", [](const std::string& how) -> std::string {
+  driver::addCommand("storage", [](const std::string& how) -> driver::Answer {
     State& s = state();
     if (how == "grant") {
       s.permission = Permission::Granted;
@@ -181,7 +184,7 @@ void addDriverCommands() {
     } else {
       throw std::runtime_error("storage takes grant, deny or ask");
     }
-    return "";
+    return {};
   });
 }
 
@@ -230,6 +233,11 @@ void requestStoragePermission(const PermissionTexts& texts, std::function<void(b
   tasks::post([done = std::move(done), granted] {
     if (done) done(granted);
   });
+}
+
+void resetStandIn() {
+  closeCard();
+  state() = State{};
 }
 
 }  // namespace photos

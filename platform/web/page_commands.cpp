@@ -14,21 +14,17 @@ char* ovr_file_data_url(const char* path, const char* type);
 
 namespace webpage {
 
-namespace {
-std::string jsonText(const std::string& s) {
-  return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-}  // namespace
-
 void addPageCommands(CanvasBackend& backend) {
-  driver::addCommand("shot", [&backend](const std::string& args) {
+  driver::addCommand("shot", [&backend](const std::string& args) -> driver::Answer {
     std::string file = args.empty() ? "/tmp/shot.png" : args;
     if (!backend.saveScreenPng(file)) throw std::runtime_error("cannot write " + file);
     char* url = ovr_file_data_url(file.c_str(), "image/png");
     std::string data = url ? url : "";
     std::free(url);
-    return "\"file\":" + jsonText(file) + ",\"width\":" + std::to_string(engine::screenPixelWidth()) +
-           ",\"height\":" + std::to_string(engine::screenPixelHeight()) + ",\"url\":" + jsonText(data);
+    return {{"file", file},
+            {"width", engine::screenPixelWidth()},
+            {"height", engine::screenPixelHeight()},
+            {"url", data}};
   });
 }
 

@@ -71,15 +71,7 @@ EMSCRIPTEN_KEEPALIVE void ovr_pointer(int phase, int id, double x, double y) {
 EMSCRIPTEN_KEEPALIVE void ovr_text_typed(const char* text) {
   display::TextField* field = display::keyboardFocus();
   if (!live() || !field || !text) return;
-  std::string s = text;
-  // One character at a time, one edit event each, as a phone's keyboard sends them.
-  for (size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    field->typeCharacters(s.substr(i, n));
-    i += n;
-    if (display::keyboardFocus() != field) break;
-  }
+  engine::typeInto(*field, text);
   settle();
 }
 

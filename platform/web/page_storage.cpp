@@ -1,5 +1,7 @@
 #include "platform/web/page_storage.h"
 
+#include <emscripten.h>
+
 #include "platform/files.h"
 #include "platform/web/page_js.h"
 
@@ -8,7 +10,8 @@ namespace webpage {
 namespace {
 
 // The real file steps, with the copy to IndexedDB after the step that completes a change: the
-// folder sync that ends a replacement, and a removal.
+// folder sync that ends a replacement, and a removal. A file moved into place is complete: the
+// page keeps the save at once (before the save returns) in localStorage.
 class BrowserFileSystem : public files::FileSystem {
  public:
   bool syncFolder(const std::string& folder, std::string& error) override {
@@ -23,6 +26,7 @@ class BrowserFileSystem : public files::FileSystem {
   }
   bool rename(const std::string& from, const std::string& to, std::string& error) override {
     bool ok = FileSystem::rename(from, to, error);
+    if (ok) EM_ASM({ Module['ovr'].keepAtOnce(UTF8ToString($0)); }, to.c_str());
     // A picture is complete once it is moved into place (nothing syncs a folder after it).
     if (ok && to.size() > 4 && to.compare(to.size() - 4, 4, ".png") == 0) ovr_storage_sync();
     return ok;

@@ -31,7 +31,7 @@ list(FILTER SERVICES_SRC EXCLUDE REGEX
 add_library(ovrelund_services STATIC ${SERVICES_SRC})
 target_link_libraries(ovrelund_services PUBLIC ovrelund_engine)
 
-ovrelund_sources(GAME_SRC core economy making dashboard progression charts frontend)
+ovrelund_sources(GAME_SRC ${OVRELUND_GAME_FOLDERS})
 add_library(ovrelund_game STATIC ${GAME_SRC})
 target_link_libraries(ovrelund_game PUBLIC ovrelund_services ovrelund_engine)
 

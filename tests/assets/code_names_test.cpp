@@ -19,7 +19,7 @@ std::vector<std::pair<std::string, std::string>> namedFiles() {
   static const std::regex literal(R"re("((?:art/)?[a-z0-9_]+\.(?:png|mp3|json|caf|ttf))")re");
   std::vector<std::pair<std::string, std::string>> found;
   for (const char* folder : {"core", "economy", "making", "dashboard", "progression", "charts", "frontend",
-                             "platform/services", "app"}) {
+                             "start", "platform/services", "app"}) {
     for (auto& entry : fs::recursive_directory_iterator(assets_test::sourceDir() / folder)) {
       if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
       std::ifstream in(entry.path());

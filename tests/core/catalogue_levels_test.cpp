@@ -164,7 +164,7 @@ TEST(Themes, SixPalettesWithTheirShadesAndOneTranslucentKey) {
   EXPECT_EQ(byte(theme[1].gray1.g), 64);
   EXPECT_EQ(byte(theme[4].gray3.r), 120);
   EXPECT_EQ(byte(theme[6].btn7.g), 181);
-  for (std::size_t t = 1; t <= 6; ++t) {
+  for (int t = 1; t <= 6; ++t) {
     const Palette& p = theme[t];
     EXPECT_EQ(p.halfgray2.r, p.gray2.r);
     EXPECT_EQ(byte(p.halfgray2.a), 192);

@@ -1,6 +1,7 @@
 #pragma once
-// A fresh game for each test: its own documents folder, the android settings of the build, a
-// fixed clock and seed, an empty state, and a board that records what the game sends.
+// A fresh game for each test (support/fresh_game.h: its own documents folder, the android
+// settings of the build, a fixed seed, an empty state) on a fixed clock, with a board that
+// records what the game sends.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include "platform/leaderboard.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "support/fresh_game.h"
 
 namespace coretest {
 
@@ -44,32 +46,25 @@ class RecordingBoard : public leaderboard::Client {
   void fetch(leaderboard::Callback) override { ++fetches; }
 };
 
-class GameTest : public ::testing::Test {
+class GameTest : public FreshGameTest {
  protected:
   void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(config::load(std::string(OVRELUND_SOURCE_DIR) + "/config/android.json", error)) << error;
-    folder = std::filesystem::temp_directory_path() /
-             ("ovrelund-core-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    files::setDocumentsFolder(folder.string());
     files::setFileSystem(nullptr);
     // 2024-03-05 07:08:09 local time.
     clock.seconds = gameclock::fromFields({2024, 3, 5, 7, 8, 9});
     gameclock::setSource(&clock);
-    rnd::seed(1234);
+    FreshGameTest::SetUp();
+    if (HasFatalFailure()) return;
+    folder = documents();
     leaderboard::setClient(&board);
     leaderboard::configure(leaderboard::Config{});
-    resetState();
     debuglog::take();
   }
   void TearDown() override {
     leaderboard::setClient(nullptr);
+    FreshGameTest::TearDown();
     gameclock::setSource(nullptr);
     files::setFileSystem(nullptr);
-    std::filesystem::remove_all(folder);
   }
 
   std::string savePath() const { return (folder / Settings::kFileName).string(); }

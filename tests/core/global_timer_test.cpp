@@ -108,8 +108,46 @@ TEST_F(GlobalTimerTest, DrawsComeInOrderSaleRatingValueAppAfterApp) {
     ASSERT_EQ(rnd::between(1, 1000000), next) << "the tick drew exactly the draws above";
   }
   EXPECT_EQ(player.playtime, 300);
-  EXPECT_TRUE(settings.get("player.money").isNothing()) << "counters wait for suspend or exit";
-  EXPECT_TRUE(settings.get("player.apps[1].downloads").isNothing());
+  // The 300th second is one of the tick's own saves of the counters.
+  EXPECT_EQ(settings.get("player.money"), Value(static_cast<double>(player.money)));
+  EXPECT_EQ(settings.get("player.apps[1].downloads"), Value(static_cast<double>(player.apps[1].downloads)));
+}
+
+TEST_F(GlobalTimerTest, TheCountersReachTheFileEveryThirtySecondsOfPlay) {
+  addApp(100, 2);
+  addApp(100, 1).progress = 0;  // in progress: its counters are not the tick's
+  player.whichdaysales = 4;
+  const std::string stamp = player.lastlogin = "2024-03-05T06:00:00Z";
+  auto fileHolds = [](const char* key) {
+    Settings disk;
+    disk.load();
+    return disk.get(key);
+  };
+  for (int second = 1; second < 30; ++second) globalTimer();
+  EXPECT_TRUE(fileHolds("player.money").isNothing()) << "between saves the counters live in memory";
+  globalTimer();
+  EXPECT_EQ(fileHolds("player.playtime"), Value(30));
+  EXPECT_EQ(fileHolds("player.money"), Value(static_cast<double>(player.money)));
+  EXPECT_EQ(fileHolds("player.networth"), Value(static_cast<double>(player.networth)));
+  EXPECT_EQ(fileHolds("player.daysales[4]"), Value(static_cast<double>(player.daysales[4])));
+  EXPECT_EQ(fileHolds("player.apps[1].downloads"), Value(30));
+  EXPECT_EQ(fileHolds("player.apps[1].sales"), Value(60));
+  EXPECT_EQ(fileHolds("player.apps[1].adrevenue"), Value(0));
+  EXPECT_TRUE(fileHolds("player.apps[2].downloads").isNothing());
+  // A crash from now on measures its time away from this moment, not from an older stamp.
+  EXPECT_EQ(fileHolds("player.lastlogin"), Value("2024-03-05T07:08:09Z"));
+
+  // A time away waiting to be settled, or a game in the background, keeps its stamp.
+  player.lastlogin = stamp;
+  player.timegone = 100;
+  for (int second = 0; second < 30; ++second) globalTimer();
+  EXPECT_EQ(fileHolds("player.playtime"), Value(60));
+  EXPECT_EQ(player.lastlogin, stamp);
+  player.timegone = 0;
+  player.suspended = true;
+  for (int second = 0; second < 30; ++second) globalTimer();
+  EXPECT_EQ(fileHolds("player.playtime"), Value(90));
+  EXPECT_EQ(player.lastlogin, stamp);
 }
 
 TEST_F(GlobalTimerTest, FreePlainAppsUnfinishedAppsAndNoApps) {

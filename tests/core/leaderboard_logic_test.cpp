@@ -1,5 +1,5 @@
 // Entry names and what a fetched board does to topapps and the player's ranks.
-#include "charts/leaderboard_logic.h"
+#include "core/leaderboard_logic.h"
 
 #include "fixture.h"
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <regex>
 
-#include "charts/leaderboard_logic.h"
 #include "core/catalogue.h"
+#include "core/leaderboard_logic.h"
 #include "fixture.h"
 
 namespace coretest {
@@ -80,6 +80,41 @@ TEST_F(LoadDataTest, DefaultsThatFollowOtherLoadedValues) {
   loadData();
   EXPECT_EQ(player.nextxp, 50);
   EXPECT_EQ(player.networth, 800);
+}
+
+// The player's board entries carry the id, so any id the board takes is kept as it stands; only
+// one no entry could be made with is replaced, by a new one saved at once.
+TEST_F(LoadDataTest, AnIdTheBoardTakesIsKeptWhateverItLooksLike) {
+  const std::string longest(32, 'z');  // 14 + 32 + 4 + 14: the longest entry name the board takes
+  struct Case {
+    Value stored;
+    bool kept;
+  } cases[] = {
+      {Value("QVQV8abcdef012345"), true},
+      {Value("PlayerOne"), true},
+      {Value("QVQV"), true},
+      {Value("ABC+def"), true},
+      {Value(longest), true},
+      {Value(longest + "z"), false},
+      {Value("not-an-id"), false},
+      {Value("QVQV 8abcdef01234"), false},
+      {Value("caf\xc3\xa9"), false},
+      {Value(""), false},
+      {Value(12345), false},
+  };
+  for (const Case& c : cases) {
+    resetState();
+    std::filesystem::remove(savePath());
+    writeStore({{"player.uid", c.stored}, {"player.name", "Big Co"}});
+    loadData();
+    SCOPED_TRACE(c.stored.isText() ? c.stored.text() : "a number");
+    if (c.kept) {
+      EXPECT_EQ(player.uid, c.stored.text());
+    } else {
+      EXPECT_TRUE(std::regex_match(player.uid, std::regex("QVQV[89ab][0-9a-f]{12}"))) << player.uid;
+    }
+    EXPECT_EQ(settings.get("player.uid"), Value(player.uid));
+  }
 }
 
 TEST_F(LoadDataTest, PlayerIdsFollowTheTemplate) {

@@ -1,8 +1,10 @@
 // A whole game through the file and back, what the driver can ask for, and the save tools.
 #include <sstream>
 
+#include "core/app_record.h"
 #include "core/catalogue.h"
 #include "core/load_data.h"
+#include "core/player_record.h"
 #include "core/save_tool.h"
 #include "core/state_lookup.h"
 #include "fixture.h"
@@ -12,79 +14,11 @@ namespace {
 
 using StateTest = GameTest;
 
-// Every saved key of the game state, as the screens write them one by one.
-std::vector<std::pair<std::string, Value>> savedKeys() {
-  std::vector<std::pair<std::string, Value>> k;
-  auto n = [](int64_t v) { return Value(static_cast<double>(v)); };
-  const Player& p = player;
-  k = {{"sfx", sfx},
-       {"music", music},
-       {"vibrate", vibrate},
-       {"player.name", p.name},
-       {"player.uid", p.uid},
-       {"player.joined", p.joined},
-       {"player.money", n(p.money)},
-       {"player.networth", n(p.networth)},
-       {"player.energy", n(p.energy)},
-       {"player.level", p.level},
-       {"player.xp", n(p.xp)},
-       {"player.startxp", n(p.startxp)},
-       {"player.nextxp", n(p.nextxp)},
-       {"player.skill_price", p.skill_price},
-       {"player.skill_code", p.skill_code},
-       {"player.skill_cat_limit", p.skill_cat_limit},
-       {"player.skill_app_limit", p.skill_app_limit},
-       {"player.numapps", p.numapps},
-       {"player.numruns", n(p.numruns)},
-       {"player.rateapp", p.rateapp},
-       {"player.playtime", n(p.playtime)},
-       {"player.lastlogin", p.lastlogin},
-       {"player.lastday", p.lastday},
-       {"player.theme", p.theme},
-       {"player.login", p.login},
-       {"player.tutorial", p.tutorial},
-       {"player.tutorial2", p.tutorial2},
-       {"player.tutorial9", p.tutorial9},
-       {"player.showovrelund", p.showovrelund},
-       {"player.adctr", p.adctr},
-       {"player.appphotoID", n(p.appphotoID)},
-       {"player.whichdaysales", p.whichdaysales}};
-  auto list = [&](const std::string& name, const auto& values) {
-    for (std::size_t i = 1; i <= values.size(); ++i)
-      k.push_back({"player." + name + "[" + std::to_string(i) + "]", n(values[i])});
-  };
-  list("daysales", p.daysales);
-  list("starsunlocked", p.starsunlocked);
-  list("themes", p.themes);
-  list("items", p.items);
-  list("catfeatures", p.catfeatures);
-  for (std::size_t s = 1; s <= p.apps.size(); ++s) {
-    const App& a = p.apps[s];
-    auto f = [&](const char* field, Value v) {
-      k.push_back({"player.apps[" + std::to_string(s) + "]." + field, v});
-    };
-    f("title", a.title);
-    f("appicon", a.appicon);
-    f("category", a.category);
-    f("complexity", a.complexity);
-    f("progress", a.progress);
-    f("bugs", a.bugs);
-    f("price", a.price);
-    f("cost", n(a.cost));
-    f("iap", a.iap);
-    f("ads", a.ads);
-    f("conversionrate", a.conversionrate);
-    f("lastconversionrate", a.lastconversionrate);
-    f("downloads", n(a.downloads));
-    f("sales", n(a.sales));
-    f("adrevenue", n(a.adrevenue));
-    f("rating", n(a.rating));
-    f("numratings", n(a.numratings));
-    f("lifectr", a.lifectr);
-    f("lifespan", a.lifespan);
-    f("toprank", a.toprank);
-    for (int i = 1; i <= 10; ++i) f(("feature[" + std::to_string(i) + "]").c_str(), a.feature[i]);
-  }
+// Every saved key of the game state, from the record tables.
+SaveChanges savedKeys() {
+  SaveChanges k = {{"sfx", sfx}, {"music", music}, {"vibrate", vibrate}};
+  appendPlayerRecord(k);
+  for (int s = 1; s <= player.apps.size(); ++s) appendAppRecord(s, player.apps[s], k);
   return k;
 }
 
@@ -124,7 +58,7 @@ TEST_F(StateTest, AWholeGameSurvivesTheFile) {
   p.whichdaysales = 6;
   sfx = 0;
   vibrate = 0;
-  for (std::size_t i = 1; i <= 7; ++i) p.daysales[i] = static_cast<int64_t>(i * 1000);
+  for (int i = 1; i <= 7; ++i) p.daysales[i] = static_cast<int64_t>(i * 1000);
   p.starsunlocked[2] = p.starsunlocked[3] = 1;
   p.themes[5] = 1;
   p.items[8] = p.items[9] = p.items[14] = 1;

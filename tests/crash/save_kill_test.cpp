@@ -1,8 +1,8 @@
-// The save store against sudden death: a child process rewrites the store as fast as it can and
-// is killed with SIGKILL at random moments. After every kill the file must load whole, holding
-// the last state the child reported as written or the one it was writing when it died, never a
-// torn mixture and never an older one. The next child carries on from what was loaded, so each
-// round also checks that a killed game's successor reads exactly what the last one left.
+// The save store against sudden death, first as a store, then as the game uses it: a child process rewrites
+// the store as fast as it can and is killed with SIGKILL at random moments. After every kill the file must
+// load whole, holding the last state the child reported as written or the one it was writing when it died,
+// never a torn mixture and never an older one. The next child carries on from what was loaded, so each round
+// also checks that a killed game's successor reads exactly what the last one left.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -19,11 +20,28 @@
 #include <utility>
 #include <vector>
 
+#include "core/app_record.h"
+#include "core/catalogue.h"
+#include "core/leaderboard_logic.h"
+#include "core/load_data.h"
+#include "core/player_record.h"
 #include "core/settings.h"
+#include "core/state.h"
+#include "dashboard/remove_app.h"
+#include "economy/global_timer.h"
+#include "economy/lifecycle.h"
+#include "economy/live_counters.h"
+#include "economy/offline.h"
+#include "making/app_commit.h"
+#include "making/launch_day.h"
+#include "platform/clock.h"
 #include "platform/config.h"
 #include "platform/files.h"
+#include "platform/leaderboard.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "progression/shop_purchase.h"
+#include "progression/shop_rows.h"
 
 namespace {
 
@@ -85,10 +103,26 @@ bool writeRecord(int fd, long long k) {
   }
 }
 
+// Sleeping cannot wait less than tens of microseconds, longer than a whole step of the game.
+void spinFor(std::chrono::nanoseconds wait) {
+  const auto until = std::chrono::steady_clock::now() + wait;
+  while (std::chrono::steady_clock::now() < until) {
+  }
+}
+
 void sleepMicros(int micros) {
   timespec ts{0, static_cast<long>(micros) * 1000};
   while (::nanosleep(&ts, &ts) != 0 && errno == EINTR) {
   }
+}
+
+// A kill loses what the process had not handed to the kernel, never what the page cache holds,
+// so memory-backed storage tests the same thing without waiting for the disk at every write
+// (a busy disk made one round take milliseconds).
+std::filesystem::path scratchRoot() {
+  std::error_code ec;
+  if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+  return std::filesystem::temp_directory_path();
 }
 
 class SaveKillTest : public ::testing::Test {
@@ -96,7 +130,7 @@ class SaveKillTest : public ::testing::Test {
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(config::load(std::string(OVRELUND_SOURCE_DIR) + "/config/android.json", error)) << error;
-    folder = std::filesystem::temp_directory_path() / ("ovrelund-crash-" + std::to_string(::getpid()));
+    folder = scratchRoot() / ("ovrelund-crash-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     files::setDocumentsFolder(folder.string());
@@ -113,13 +147,14 @@ class SaveKillTest : public ::testing::Test {
 // One writer child; whatever happens to the test, it does not outlive the round.
 class Writer {
  public:
-  Writer() {
+  explicit Writer(void (*body)(int reportFd) = writeUntilKilled) {
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) return;
     pid_ = ::fork();
     if (pid_ == 0) {
       ::close(report[0]);
-      writeUntilKilled(report[1]);
+      body(report[1]);
+      ::_exit(4);
     }
     ::close(report[1]);
     reports_ = report[0];
@@ -130,7 +165,12 @@ class Writer {
   }
   bool started() const { return pid_ > 0 && reports_ >= 0; }
   // The next report, or false once the child is gone and all its reports are read.
-  bool next(long long& k) { return ::read(reports_, &k, sizeof k) == static_cast<ssize_t>(sizeof k); }
+  bool next(long long& k) {
+    ssize_t n = 0;
+    while ((n = ::read(reports_, &k, sizeof k)) < 0 && errno == EINTR) {
+    }
+    return n == static_cast<ssize_t>(sizeof k);
+  }
   // SIGKILL and reap; the wait status, or -1 when there was no child.
   int kill() {
     if (pid_ <= 0) return -1;
@@ -190,6 +230,277 @@ TEST_F(SaveKillTest, EveryKillLeavesTheLastWriteOrTheOneBefore) {
   EXPECT_GT(commits, 0);
   std::cout << kRounds << " kills, " << commits << " states committed, " << diedBetweenRenameAndReport
             << " kills after a write reached the file but before it was reported\n";
+}
+
+// The same against the game's own writes: a child starts the game from one saved studio and
+// plays a fixed run of every kind of change the game saves (creating, updating and deleting an
+// app, a launch sale, a purchase, an offline settlement with its day change, the sales tick's
+// counter save, the chart's ranks, a suspend, an exit). Each round kills it during a chosen step. The file
+// must then hold the game exactly as it stood after the last step the child finished or after the one it was
+// in: the parent plays the same run itself first to know every such state.
+class FixedClock : public gameclock::Source {
+ public:
+  int64_t seconds = 0;
+  int64_t now() override { return seconds; }
+  double millis() override { return static_cast<double>(seconds) * 1000; }
+};
+
+FixedClock gameClock;
+std::string baseSave;  // the file the run starts from
+
+constexpr int kGameRounds = 500;
+constexpr int64_t kStartSeconds = 1709622489;  // a morning in March 2024
+
+const char* const kStepNames[] = {
+    "create an app",         "a launch sale", "the tick's counter save", "a purchase", "an update",
+    "an offline settlement", "delete an app", "the chart's ranks",       "a suspend",  "an exit"};
+constexpr int kKinds = static_cast<int>(std::size(kStepNames));
+constexpr int kSteps = kKinds;
+
+// Which state of the run a save is, or how it differs from the nearest one.
+std::string describe(const std::map<std::string, Value>& save,
+                     const std::vector<std::map<std::string, Value>>& states) {
+  std::size_t nearest = 0, fewest = SIZE_MAX;
+  std::string keys;
+  for (std::size_t j = 0; j < states.size(); ++j) {
+    std::string differing;
+    std::size_t n = 0;
+    for (const auto& [key, value] : states[j]) {
+      auto it = save.find(key);
+      if (it == save.end() || !(it->second == value)) {
+        ++n;
+        differing += " " + key;
+      }
+    }
+    for (const auto& entry : save) {
+      if (!states[j].count(entry.first)) {
+        ++n;
+        differing += " " + entry.first;
+      }
+    }
+    if (n < fewest) {
+      fewest = n;
+      nearest = j;
+      keys = differing;
+    }
+  }
+  if (fewest == 0) return "it is the state after step " + std::to_string(nearest);
+  return "nearest is the state after step " + std::to_string(nearest) + ", apart from" + keys;
+}
+
+void startGame() {
+  resetState();
+  rnd::seed(kSeed);
+  gameClock.seconds = kStartSeconds;
+  settings.load();
+  loadData();
+  initData();
+  loadData();
+  initData();
+}
+
+void designNewApp(int step) {
+  newapp = NewApp{};
+  newapp.appID = player.numapps + 1;
+  newapp.title = "Kill App " + std::to_string(step);
+  newapp.category = 1 + step % 3;
+  newapp.complexity = 3;
+  newapp.cost = 100;
+  newapp.ads = 1;
+  newapp.price = 1;
+  newfeatures.assign(10, 0);
+  newfeatures[1] = 1;
+}
+
+void designUpdate(int slot) {
+  const App& app = player.apps[slot];
+  newapp = NewApp{};
+  newapp.appID = slot;
+  newapp.update = true;
+  newapp.oldtitle = newapp.title = app.title;
+  newapp.category = app.category;
+  newapp.complexity = app.complexity;
+  newapp.cost = 50;
+  newapp.iap = app.iap;
+  newapp.ads = app.ads;
+  newapp.icon = app.appicon;
+  newapp.price = app.price;
+  newfeatures = app.feature;
+}
+
+// Step `step` (from 1) of the run; each is at most one write of the save.
+void playStep(int step) {
+  gameClock.seconds += 7;  // a few moments between one thing and the next
+  switch ((step - 1) % kKinds) {
+    case 0:
+      designNewApp(step);
+      commitDesign();
+      break;
+    case 1:
+      recordLaunchSale(1, 1 + step % 5);
+      break;
+    case 2:
+      player.playtime = (player.playtime / kLiveSaveSeconds + 1) * kLiveSaveSeconds - 1;
+      globalTimer();
+      break;
+    case 3:
+      for (int row : {14, 15, 23, 9, 11, 20}) {
+        if (itemTaken(row)) continue;
+        applyPurchase(row);
+        break;
+      }
+      break;
+    case 4:
+      designUpdate(2);
+      commitDesign();
+      break;
+    case 5:
+      gameClock.seconds += 86400;
+      player.timegone = 3600;
+      collectOffline();
+      break;
+    case 6:
+      removeApp(1);  // the apps after it move down
+      break;
+    case 7: {
+      leaderboard::Result listing;
+      listing.ok = true;
+      listing.entries = {{"Top+AppQVQV8000000000000XXXXSomeone", 90},
+                         {entryName(player.apps[2].title), 80},
+                         {entryName(player.apps[1].title), 70}};
+      getScoreHandler(listing);
+      break;
+    }
+    case 8:
+      onSystemEvent(systemevents::AppEvent::Suspend);
+      break;
+    default:  // closed from the background
+      onSystemEvent(systemevents::AppEvent::Exit);
+      break;
+  }
+  debuglog::take();
+}
+
+// The studio the run starts from: two finished apps on sale, money for every step. (Every
+// state of the run differs from the one before, so a kill that lost a step would be seen.)
+std::string makeBaseSave() {
+  std::filesystem::remove(files::documentPath(Settings::kFileName));
+  startGame();
+  player.name = "Kill Co";
+  player.money = player.networth = 1'000'000;
+  player.energy = 100;
+  player.level = 12;
+  player.skill_price = 10;
+  for (int slot = 1; slot <= 2; ++slot) {
+    App a;
+    a.title = "Seller " + std::to_string(slot);
+    a.category = slot;
+    a.complexity = a.progress = 6;
+    a.price = 3;
+    a.ads = 1;
+    a.conversionrate = a.lastconversionrate = 60;
+    a.lifectr = 1;
+    a.lifespan = 8;
+    a.feature[1] = a.feature[2] = 1;
+    player.apps.push_back(a);
+  }
+  player.numapps = 2;
+  SaveChanges all;
+  appendPlayerRecord(all);
+  for (int slot = 1; slot <= 2; ++slot) appendAppRecord(slot, player.apps[slot], all);
+  settings.setMany(all);
+  std::string bytes, error;
+  files::readDocument(Settings::kFileName, bytes, error);
+  return bytes;
+}
+
+void putBaseSave() {
+  std::string error;
+  if (!files::replaceDocument(Settings::kFileName, baseSave, error)) ::_exit(5);
+}
+
+[[noreturn]] void playUntilKilled(int reportFd) {
+  startGame();
+  for (long long step = 0;; ++step) {
+    if (step > 0 && step <= kSteps) playStep(static_cast<int>(step));
+    if (step <= kSteps && !writeRecord(reportFd, step)) ::_exit(2);
+    if (step >= kSteps) ::pause();
+  }
+}
+
+TEST_F(SaveKillTest, AGameKilledDuringAnyKindOfWriteLoadsTheStateBeforeOrAfterIt) {
+  gameclock::setSource(&gameClock);
+  leaderboard::configure(leaderboard::Config{});
+  baseSave = makeBaseSave();
+  ASSERT_FALSE(baseSave.empty());
+
+  // Every state the run passes through, as the parent plays it itself.
+  putBaseSave();
+  startGame();
+  std::vector<std::map<std::string, Value>> states = {settings.values()};
+  std::vector<std::chrono::nanoseconds> took(kSteps + 1);
+  for (int step = 1; step <= kSteps; ++step) {
+    const auto begin = std::chrono::steady_clock::now();
+    playStep(step);
+    took[static_cast<std::size_t>(step)] = std::chrono::steady_clock::now() - begin;
+    states.push_back(settings.values());
+    ASSERT_NE(states[static_cast<std::size_t>(step)], states[static_cast<std::size_t>(step - 1)])
+        << "step " << step << " (" << kStepNames[step - 1] << ") wrote nothing";
+  }
+  ASSERT_EQ(player.numapps, 2) << "one app made, one deleted";
+
+  std::mt19937 pick(kSeed);
+  int inconsistent = 0, afterTheStep = 0, idle = 0;
+  std::vector<int> killsDuring(kKinds, 0);
+  const auto started = std::chrono::steady_clock::now();
+  for (int round = 0; round < kGameRounds; ++round) {
+    const long long target = 1 + round % kSteps;  // the step to kill during
+    putBaseSave();
+    Writer writer(playUntilKilled);
+    ASSERT_TRUE(writer.started()) << "round " << round;
+    long long reported = -1, record = 0;
+    while (reported < target - 1) {
+      ASSERT_TRUE(writer.next(record)) << "round " << round << ": the game died by itself";
+      ASSERT_EQ(record, reported + 1) << "round " << round;
+      reported = record;
+    }
+    // Somewhere within the step, by how long it took the parent (the child runs on another core).
+    const auto span = took[static_cast<std::size_t>(target)].count();
+    spinFor(std::chrono::nanoseconds(std::uniform_int_distribution<int64_t>(0, span)(pick)));
+    int status = writer.kill();
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "round " << round;
+    while (writer.next(record)) reported = record;
+
+    settings.reset();
+    settings.load();
+    const auto& onDisk = settings.values();
+    const bool before = onDisk == states[static_cast<std::size_t>(reported)];
+    const bool after = reported < kSteps && onDisk == states[static_cast<std::size_t>(reported + 1)];
+    if (!before && !after) {
+      ++inconsistent;
+      ADD_FAILURE() << "round " << round << ": killed during step " << reported + 1 << " ("
+                    << kStepNames[reported % kKinds]
+                    << "), the save is neither the state before it nor after; " << describe(onDisk, states);
+    }
+    if (reported >= kSteps) {
+      ++idle;
+    } else {
+      ++killsDuring[static_cast<std::size_t>(reported % kKinds)];
+      if (after && !before) ++afterTheStep;
+    }
+    ASSERT_FALSE(files::documentExists(Settings::kUnreadableCopy)) << "round " << round;
+    debuglog::take();
+  }
+  const auto millis =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
+          .count();
+  EXPECT_EQ(inconsistent, 0);
+  std::cout << kGameRounds << " kills in " << millis << " ms, " << inconsistent << " inconsistent saves, "
+            << afterTheStep << " after the step reached the file, " << idle << " after the run;";
+  for (int k = 0; k < kKinds; ++k)
+    std::cout << " " << kStepNames[k] << ": " << killsDuring[static_cast<std::size_t>(k)];
+  std::cout << "\n";
+  gameclock::setSource(nullptr);
 }
 
 }  // namespace

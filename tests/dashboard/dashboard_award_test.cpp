@@ -1,7 +1,7 @@
 // The experience award on the dashboard after an app is finished: counting, level rises,
 // energy, the overlays that follow, and the guards while it runs.
+#include "core/dashboard_hooks.h"
 #include "dashboard/dashboard_fixture.h"
-#include "dashboard/dashboard_hooks.h"
 
 namespace {
 

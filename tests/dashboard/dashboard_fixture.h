@@ -30,7 +30,7 @@ class DashboardFixture : public GameFixture {
     a.conversionrate = 5;
     a.lastconversionrate = 5;
     player.apps.push_back(a);
-    player.numapps = static_cast<int>(player.apps.size());
+    player.numapps = player.apps.size();
     return player.apps[player.apps.size()];
   }
 
@@ -38,7 +38,7 @@ class DashboardFixture : public GameFixture {
   static void saveApps() {
     std::vector<std::pair<std::string, Value>> kv;
     for (int i = 1; i <= player.numapps; ++i) {
-      const App& a = player.apps[static_cast<std::size_t>(i)];
+      const App& a = player.apps[i];
       std::string k = "player.apps[" + std::to_string(i) + "].";
       kv.insert(kv.end(), {{k + "title", a.title},
                            {k + "appicon", a.appicon},

@@ -1,7 +1,7 @@
 // Flows a player goes through on the dashboard: the main tutorial across the first app, the
 // time away settled on entry, the ten-star celebration, and a long stay with apps selling.
+#include "core/dashboard_hooks.h"
 #include "dashboard/dashboard_fixture.h"
-#include "dashboard/dashboard_hooks.h"
 #include "economy/global_timer.h"
 #include "platform/engine/runtime.h"
 
@@ -86,7 +86,7 @@ TEST_F(DashboardFlow, TimeAwayIsSettledAndHoldsTheScreenUntilItsNotice) {
 }
 
 TEST_F(DashboardFlow, TenStarsCelebrateOnceEver) {
-  for (int n = 1; n <= 9; ++n) player.starsunlocked[static_cast<std::size_t>(n)] = 1;
+  for (int n = 1; n <= 9; ++n) player.starsunlocked[n] = 1;
   enterDashboard();
   cmd("wait 800");
   EXPECT_EQ(overlayName(), "");

@@ -75,7 +75,7 @@ TEST_F(DayChangeTest, SeveralDaysSpreadTheTotalOverTheMissedDays) {
     SCOPED_TRACE("w0 " + std::to_string(c.w0) + ", " + std::to_string(c.days) + " days");
     player.lastday = 1;
     goToDay(1 + c.days);
-    std::size_t k = 1;
+    int k = 1;
     for (int64_t v : c.before) {
       settings.set("player.daysales[" + std::to_string(k) + "]", static_cast<double>(v));
       player.daysales[k++] = v;
@@ -83,7 +83,7 @@ TEST_F(DayChangeTest, SeveralDaysSpreadTheTotalOverTheMissedDays) {
     player.whichdaysales = c.w0;
     checkDayChange(90);
     int64_t parts = 0;
-    for (std::size_t s = 1; s <= 7; ++s) {
+    for (int s = 1; s <= 7; ++s) {
       const int64_t v = player.daysales[s];
       EXPECT_EQ(savedNumber("player.daysales[" + std::to_string(s) + "]"), static_cast<double>(v)) << s;
       if (c.after[s - 1] == P) {
@@ -139,7 +139,7 @@ TEST_F(DayChangeTest, FinishedAppsAgeAndDecayOneStepPerChange) {
   const int campaign = player.items[20];
   goToDay(9);  // two days after the 7th
   checkDayChange(0);
-  for (std::size_t i = 1; i <= std::size(cases); ++i) {
+  for (int i = 1; i <= std::ssize(cases); ++i) {
     const Case& c = cases[i - 1];
     const App& a = player.apps[i];
     SCOPED_TRACE("app " + std::to_string(i));

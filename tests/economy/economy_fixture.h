@@ -10,9 +10,7 @@ class EconomyFixture : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    settings.load();
-    loadData();
-    initData();
+    readSave();  // the start-up's first reading, without the loading screen's second
   }
 
   // Appends a finished app (progress == complexity) to the player's slots; returns its slot.
@@ -28,7 +26,7 @@ class EconomyFixture : public GameFixture {
     a.lifectr = 1;
     a.lifespan = constants.applifespan;
     player.apps.push_back(a);
-    player.numapps = static_cast<int>(player.apps.size());
+    player.numapps = player.apps.size();
     return player.apps[player.apps.size()];
   }
 
@@ -39,7 +37,7 @@ class EconomyFixture : public GameFixture {
   }
 
   void setWeek(std::initializer_list<int64_t> slots, int current) {
-    std::size_t k = 1;
+    int k = 1;
     for (int64_t v : slots) player.daysales[k++] = v;
     player.whichdaysales = current;
   }

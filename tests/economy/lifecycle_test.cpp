@@ -6,6 +6,7 @@
 #include "core/time_stamp.h"
 #include "economy/global_timer.h"
 #include "economy/offline.h"
+#include "economy/time_away.h"
 #include "economy_fixture.h"
 #include "platform/services/ads_standin.h"
 #include "platform/services/gamenetwork_standin.h"
@@ -17,18 +18,10 @@ class LifecycleTest : public EconomyFixture {
  protected:
   void SetUp() override {
     EconomyFixture::SetUp();
-    ads::resetStandIn();
-    gamenetwork::resetStandIn();
-    notifications::cancelAll();
     systemevents::setListener(onSystemEvent);
     debuglog::take();
     calls::take();
   }
-  void TearDown() override {
-    systemevents::setListener({});
-    EconomyFixture::TearDown();
-  }
-
   std::string joinedCalls() { return cmd("calls")["calls"].dump(); }
   std::vector<std::string> logLines() { return cmd("log")["lines"].get<std::vector<std::string>>(); }
 };
@@ -71,6 +64,32 @@ TEST_F(LifecycleTest, SuspendSavesExactlyTheTicksCountersAndAKillLosesOnlyWhatCa
   EXPECT_EQ(disk.get("player.money").number(), static_cast<double>(moneyAtSuspend));
   EXPECT_EQ(disk.get("player.apps[1].downloads").number(), 5);
   EXPECT_EQ(disk.get("player.numapps").number(), 2);
+  timers::cancel(tick);
+}
+
+TEST_F(LifecycleTest, AKillOnTheDashboardLosesAtMostThirtySecondsAndASuspendPaysAsBefore) {
+  addApp(100, 3);  // three coins every second
+  settings.set("player.numapps", 1);
+  const int64_t start = gameclock::now();
+  timers::Handle tick = timers::every(1000, globalTimer);
+  cmd("wait 45000");
+  ASSERT_EQ(player.money, 135);
+  Settings disk;
+  disk.load();
+  EXPECT_EQ(disk.get("player.money").number(), 90) << "the save of the 30th second";
+  EXPECT_EQ(disk.get("player.apps[1].downloads").number(), 30);
+  const auto stamped = makeTimeStamp(disk.get("player.lastlogin").text());
+  ASSERT_TRUE(stamped);
+  EXPECT_GE(*stamped, start + 29) << "a crash measures its time away from that save";
+  EXPECT_LE(*stamped, start + 30);
+
+  // In the background the tick may still run (the driver keeps the clock going): the stamp of
+  // the suspend stands, and the resume pays exactly the time since the suspend.
+  cmd("event suspend");
+  cmd("wait 20000");
+  moveClock(1000);
+  cmd("event resume");
+  EXPECT_EQ(get("player.timegone"), 1020);
   timers::cancel(tick);
 }
 

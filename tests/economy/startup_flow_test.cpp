@@ -1,30 +1,15 @@
 // Whole start-ups through the driver: a saved studio with a finished app is started, played to
 // the dashboard, suspended, left for a day and resumed; the time away is settled on the dashboard.
-#include "core/startup.h"
 #include "core/time_stamp.h"
 #include "economy/lifecycle.h"
-#include "platform/services/ads_standin.h"
-#include "platform/services/gamenetwork_standin.h"
 #include "platform/system.h"
+#include "start/startup.h"
 #include "support/game_fixture.h"
 
 namespace {
 
 class StartupFlowTest : public GameFixture {
  protected:
-  void SetUp() override {
-    GameFixture::SetUp();
-    ads::resetStandIn();
-    gamenetwork::resetStandIn();
-    notifications::cancelAll();
-    calls::take();
-  }
-  void TearDown() override {
-    systemevents::setListener({});
-    notifications::setListener({});
-    GameFixture::TearDown();
-  }
-
   // A studio of one finished app that sells at 50 %, last seen now, tutorials done.
   void saveStudio() {
     settings.load();

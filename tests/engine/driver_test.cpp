@@ -2,6 +2,8 @@
 #include "platform/drive/driver.h"
 
 #include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
 
 #include "engine_fixture.h"
 #include "platform/display.h"
@@ -46,4 +48,31 @@ TEST_F(DriverTest, AnswersEveryCommandWithOneJsonLine) {
   display::newText(nullptr, std::string("bad \xff byte"), 100, 100, "", 12)->id = "odd";
   j = json::parse(driver::execute("texts"));
   EXPECT_EQ(j["texts"].size(), 1u);
+}
+
+TEST_F(DriverTest, AddedCommandsAnswerTheirMembersInOrderAfterOk) {
+  driver::addCommand("probe_members", [](const std::string& args) -> driver::Answer {
+    if (args == "fail") throw std::runtime_error("probe failed");
+    if (args.empty()) return {};
+    return {{"zeta", args}, {"alpha", 2.5}, {"count", 3}};
+  });
+  EXPECT_EQ(driver::execute("probe_members"), R"({"ok":true})");
+  EXPECT_EQ(driver::execute("probe_members  two words "),
+            R"({"ok":true,"zeta":"two words ","alpha":2.5,"count":3})");
+  EXPECT_EQ(driver::execute("probe_members fail"), R"({"ok":false,"error":"probe failed"})");
+  EXPECT_EQ(driver::execute("probe_members \xff"),
+            "{\"ok\":true,\"zeta\":\"\xEF\xBF\xBD\",\"alpha\":2.5,\"count\":3}");
+}
+
+TEST_F(DriverTest, ScriptLinesSkipBlanksAndCommentsAndAnswerOneLineEach) {
+  std::ostringstream out;
+  EXPECT_FALSE(driver::answerLine("", out));
+  EXPECT_FALSE(driver::answerLine("\r", out));
+  EXPECT_FALSE(driver::answerLine("# scene", out));
+  EXPECT_EQ(out.str(), "");
+  EXPECT_TRUE(driver::answerLine("scene\r", out));
+  EXPECT_TRUE(driver::answerLine("frobnicate", out));
+  EXPECT_EQ(out.str(),
+            "{\"ok\":true,\"scene\":\"\",\"overlays\":[]}\n"
+            "{\"ok\":false,\"error\":\"unknown command frobnicate\"}\n");
 }

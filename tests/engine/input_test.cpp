@@ -4,6 +4,7 @@
 
 #include "engine_fixture.h"
 #include "platform/display.h"
+#include "platform/engine/runtime.h"
 
 using InputTest = EngineTest;
 using Phase = display::Touch::Phase;
@@ -63,6 +64,26 @@ TEST_F(InputTest, TextFieldReportsEachEditAndTheListenerMayRewriteIt) {
                                            "edit:abc+", "submitted:ab"}));
   f->removeSelf();
   EXPECT_EQ(display::keyboardFocus(), nullptr);
+}
+
+TEST_F(InputTest, TypingSendsOneEditPerWholeCharacterUntilTheFieldLosesFocus) {
+  auto* f = display::newTextField(nullptr, 160, 100, 200, 30);
+  auto* other = display::newTextField(nullptr, 160, 200, 200, 30);
+  std::vector<std::string> typed;
+  f->setListener([&](display::TextField&, const display::TextField::Event& e) {
+    if (e.phase != display::TextField::Event::Phase::Editing) return;
+    typed.push_back(e.newCharacters);
+    if (e.newCharacters == "!") display::setKeyboardFocus(other);  // as a return key would
+  });
+  display::setKeyboardFocus(f);
+  engine::typeInto(*f, "a\xC3\xA9\xF0\x9F\x98\x80\x80!zz");
+  EXPECT_EQ(typed, (std::vector<std::string>{"a", "\xC3\xA9", "\xF0\x9F\x98\x80", "\x80", "!"}));
+  typed.clear();
+  display::setKeyboardFocus(f);
+  engine::typeInto(*f, "b\xE2\x82");  // pasted text cut mid-character
+  EXPECT_EQ(typed, (std::vector<std::string>{"b", "\xE2\x82"}));
+  f->removeSelf();
+  other->removeSelf();
 }
 
 TEST_F(InputTest, TopmostListenerWinsAndAFalseAnswerFallsThrough) {

@@ -6,14 +6,6 @@
 
 class GameNetworkStandIn : public GameFixture {
  protected:
-  void SetUp() override {
-    GameFixture::SetUp();
-    gamenetwork::resetStandIn();
-  }
-  void TearDown() override {
-    gamenetwork::resetStandIn();
-    GameFixture::TearDown();
-  }
   void signIn(bool succeeds) {
     config::set("standins.gameNetworkSignIn", succeeds ? 1 : 0);
     gamenetwork::login(true, {});

@@ -1,6 +1,6 @@
 // The back key, row by row. The other areas' screens stand in as bare scenes that install the
 // handler the way the real ones do, so these tests show the handler's own rules.
-#include "frontend/keyhandler.h"
+#include "core/keyhandler.h"
 
 #include "frontend_fixture.h"
 

@@ -74,7 +74,7 @@ class Journey : public PlayerSteps {
     ASSERT_EQ(sceneName(), "m_shop");
     for (int item : items) {
       int64_t money = num("player.money"), counters = appCounters();
-      int64_t price = shopitems[static_cast<std::size_t>(item)].price;
+      int64_t price = shopitems[item].price;
       buy(item);
       EXPECT_EQ(savedNum("player.items[" + std::to_string(item) + "]"), 1) << item;
       // The price goes; what the apps sold meanwhile comes in.

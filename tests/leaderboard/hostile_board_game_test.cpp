@@ -1,9 +1,10 @@
 // A brand-new game whose board is hostile: both start-up fetches meet an endless answer, and the
 // game must still reach its title screen and the new studio, with its memory barely moved and
 // the board's failure only in the debug log.
-#include "core/startup.h"
 #include "leaderboard/hostile_server.h"
 #include "platform/leaderboard.h"
+#include "platform/services/fresh_platform.h"
+#include "start/startup.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -75,10 +76,8 @@ TEST_F(HostileBoardGame, StartsAndPlaysOnWhateverTheBoardSends) {
     waitForScene("m_devname", 2000);
 
     // The next case is a brand-new game again.
-    engine::resetAll();
-    tasks::runPending();
-    leaderboard::reset();
-    settings.reset();
+    freshPlatform();
+    freshGame(startOptions());
     for (const auto& f : std::filesystem::directory_iterator(documents())) std::filesystem::remove_all(f);
   }
 }

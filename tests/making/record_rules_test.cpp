@@ -26,8 +26,9 @@ TEST_F(RecordRulesTest, UpdateRatesAndTheBoardEntryOfARename) {
   } cases[] = {
       {3, 0, 12, 12, 18, 18},  // free: +5, then +1
       {3, 0, 17, 17, 22, 17},  // free past the limit: no +1, last stays
-      {2, 2, 19, 19, 20, 20},
-      {2, 2, 20, 20, 20, 20},
+      {2, 2, 19, 19, 20, 20}, {2, 2, 20, 20, 20, 20},
+      {2, 2, 15, 5, 16, 5},  // boosted: the fall-back stays, so the boost still ends
+      {3, 0, 9, 4, 15, 4},
   };
   for (const auto& c : cases) {
     player.apps.clear();

@@ -2,8 +2,10 @@
 // design, the refusals, and Okay writing the app record once.
 #include <gtest/gtest.h>
 
+#include "economy/lifecycle.h"
 #include "making/title_rules.h"
 #include "making_fixture.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -165,6 +167,33 @@ TEST_F(WizardTest, UpdateCostsAreMeasuredAgainstTheFeaturesBefore) {
   cmd("tap feature1");
   EXPECT_EQ(totals(), "400/9");
   EXPECT_EQ(get("newapp.iap"), 1);
+}
+
+// An update while a launch or campaign boost runs: the boost still ends at the next day change,
+// back to the rate it was raised from.
+TEST_F(WizardTest, AnUpdateDuringABoostKeepsTheRateTheBoostFallsBackTo) {
+  App& app = addFinishedApp("Lens Kit", 2, {1});
+  app.conversionrate = 15;  // boosted from 5
+  openWizard(1);
+  cmd("tap next");
+  cmd("wait 300");
+  cmd("tap next");
+  cmd("wait 300");
+  cmd("tap okay");
+  cmd("wait 800");
+  EXPECT_EQ(saved("player.apps[1].conversionrate"), 16);
+  EXPECT_EQ(saved("player.apps[1].lastconversionrate"), 5);
+
+  // A day away; the dashboard settles it and runs the day change.
+  systemevents::setListener(onSystemEvent);
+  cmd("event suspend");
+  moveClock(86400);
+  cmd("event resume");
+  systemevents::setListener({});
+  go("m_menu");
+  cmd("wait 1500");
+  EXPECT_EQ(get("player.apps[1].conversionrate"), 5) << "the boost ended";
+  EXPECT_EQ(saved("player.apps[1].conversionrate"), 5);
 }
 
 TEST_F(WizardTest, OkayCommitsOnceAndOpensTheFirstStint) {

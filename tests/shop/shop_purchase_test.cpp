@@ -44,7 +44,7 @@ TEST_F(ShopPurchase, AppShopTiersOneAfterAnother) {
       }
     }
     EXPECT_EQ(player.skill_app_limit, 15);
-    for (int s : {1, 2, 4, 5, 7, 8, 10}) EXPECT_EQ(player.starsunlocked[static_cast<std::size_t>(s)], 0) << s;
+    for (int s : {1, 2, 4, 5, 7, 8, 10}) EXPECT_EQ(player.starsunlocked[s], 0) << s;
   }
 }
 

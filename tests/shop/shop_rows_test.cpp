@@ -16,7 +16,7 @@ bool offers(bool video, int index) {
 }
 
 void take(int index) {
-  player.items[static_cast<std::size_t>(index)] = 1;
+  player.items[index] = 1;
 }
 
 TEST_F(ShopRows, HeadingFirstAndUnlockLevelInclusive) {

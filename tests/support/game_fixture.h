@@ -1,7 +1,7 @@
 #pragma once
 // The real game, in-process, on the headless backend and the virtual clock, driven by the same
 // commands as `ovrelund --headless`. Each test starts from a fresh documents folder and fresh
-// globals, so nothing leaks from one test to the next.
+// globals (support/fresh_game.h), so nothing leaks from one test to the next.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,7 +11,6 @@
 
 #include "core/catalogue.h"
 #include "core/load_data.h"
-#include "core/screens.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/state_lookup.h"
@@ -28,34 +27,22 @@
 #include "platform/network.h"
 #include "platform/random.h"
 #include "platform/tasks.h"
+#include "start/screens.h"
+#include "support/fresh_game.h"
 
-class GameFixture : public ::testing::Test {
+class GameFixture : public FreshGameTest {
  protected:
   // 7 March 2020, 13:05:09 local time, unless a test sets another launch time before SetUp.
   long long launch = gameclock::fromFields({2020, 3, 7, 13, 5, 9});
-  std::string platform = "android";
 
   void SetUp() override {
     clock_ = std::make_unique<gameclock::VirtualClock>(launch);
     gameclock::setSource(clock_.get());
     engine::setBackend(&backend_);
     engine::configureDisplay(640, 960);
-    engine::resetAll();
-    engine::resetDevice();
-    engine::setPlatformName(platform);
-    files::setResourceFolder(OVRELUND_SOURCE_DIR "/assets");
-    std::string tmpl = (std::filesystem::temp_directory_path() / "ovrelund-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    documents_ = tmpl;
-    files::setDocumentsFolder(documents_);
-    std::string error;
-    ASSERT_TRUE(config::load(OVRELUND_SOURCE_DIR "/config/" + platform + ".json", error)) << error;
-    config::set("platform", platform);
-    rnd::seed(1234);
+    FreshGameTest::SetUp();
+    if (HasFatalFailure()) return;
     network::forceResult(true);
-    resetState({platform == "ios" ? Platform::ios : Platform::android, 960});
-    ui::loadSounds();
-    registerScreens();
     driver::setStateReader(lookupState);
     driver::setSavedReader([](const std::string& key) { return std::optional<Value>(settings.get(key)); });
     driver::driveClockWith(*clock_);
@@ -64,21 +51,9 @@ class GameFixture : public ::testing::Test {
   }
 
   void TearDown() override {
-    engine::resetAll();
-    tasks::runPending();
+    FreshGameTest::TearDown();
     gameclock::setSource(nullptr);
     network::reset();
-    std::error_code ec;
-    std::filesystem::remove_all(documents_, ec);
-  }
-
-  // Reads the save into the game the way the start-up does: the store, then the records, the
-  // catalogues, and the records again (their star checks need the owned items).
-  static void loadGame() {
-    settings.load();
-    loadData();
-    initData();
-    loadData();
   }
 
   // Runs one driver command and returns its answer; a failed command fails the test.
@@ -100,10 +75,8 @@ class GameFixture : public ::testing::Test {
   bool visible(const std::string& name) { return driver::find(name) != nullptr; }
 
   void moveClock(long long seconds) { clock_->move(seconds); }
-  const std::string& documents() const { return documents_; }
 
  private:
   headless::Backend backend_;
   std::unique_ptr<gameclock::VirtualClock> clock_;
-  std::string documents_;
 };

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "core/startup.h"
 #include "platform/display.h"
 #include "platform/engine/runtime.h"
 #include "platform/leaderboard.h"
 #include "platform/services/leaderboard_memory.h"
 #include "platform/tasks.h"
+#include "start/startup.h"
 #include "support/coding_screen.h"
 #include "support/game_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "progression/stars.h"
+#include "core/stars.h"
 
 #include <string>
 
@@ -11,7 +11,7 @@
 void setStar(int n) {
   if (n < 1 || n > 10) return;
   if (player.starsunlocked.size() < 10) player.starsunlocked.resize(10, 0);
-  int& star = player.starsunlocked[static_cast<std::size_t>(n)];
+  int& star = player.starsunlocked[n];
   // A won star is never taken back, and one already saved needs no second rewrite of the file.
   if (star == 1) return;
   star = 1;

@@ -1,15 +1,12 @@
 // The main start-up routine: the game state, the listeners and the platform services, in the
 // order the later steps rely on, then the loading screen.
-#include "core/startup.h"
+#include "start/startup.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "charts/leaderboard_logic.h"
-#include "core/catalogue.h"
-#include "core/load_data.h"
-#include "core/screens.h"
-#include "core/settings.h"
+#include "core/leaderboard_logic.h"
+#include "core/load_order.h"
 #include "core/state.h"
 #include "core/ui.h"
 #include "economy/lifecycle.h"
@@ -21,9 +18,11 @@
 #include "platform/leaderboard.h"
 #include "platform/log.h"
 #include "platform/network.h"
+#include "platform/photos.h"
 #include "platform/scene.h"
 #include "platform/system.h"
 #include "platform/tasks.h"
+#include "start/screens.h"
 
 namespace {
 
@@ -49,6 +48,8 @@ leaderboard::Config boardSettings() {
   return c;
 }
 
+}  // namespace
+
 StartOptions startOptions() {
   StartOptions o;
   o.platform = device::platformName() == "ios" ? Platform::ios : Platform::android;
@@ -56,22 +57,26 @@ StartOptions startOptions() {
   return o;
 }
 
-}  // namespace
+void freshGame(const StartOptions& options) {
+  resetState(options);
+  ui::loadSounds();
+  registerScreens();
+}
 
 void startGame() {
   // 1. Opened from the daily reminder: say what it said.
   notifications::Notification launch;
   if (notifications::launchedFromNotification(launch)) showLaunchAlert(launch);
 
-  // 2-4. Notifications; the other services are linked in and need no step of their own here,
-  // and this build draws no status bar.
+  // 2-4. Notifications and the photo picker; the other services are linked in and need no step
+  // of their own here, and this build draws no status bar.
   notifications::start();
+  photos::start();
 
-  // 5-6. Every global with its start value, the palettes, the platform's font and title.
-  resetState(startOptions());
-
-  // 7-9. Sounds (the desktop mixes with other apps already) and a clean badge on iOS.
-  ui::loadSounds();
+  // 5-9. Every global with its start value, the palettes, the platform's font and title, the
+  // sounds (the desktop mixes with other apps already), every screen under its name; and a clean
+  // badge on iOS.
+  freshGame(startOptions());
   if (whichPlatform == Platform::ios) notifications::setBadge(0);
 
   // 10.
@@ -88,13 +93,10 @@ void startGame() {
   leaderboard::configure(boardSettings());
 
   // 15-18.
-  settings.load();
-  loadData();
-  initData();
+  readSave();
   fetchTopApps();
 
   // 19.
-  registerScreens();
   scene::gotoScene("m_load", {.effect = scene::Effect::None, .time = 0, .params = {}});
 
   // The platform sends the start event once the main routine has returned; the backends have

@@ -30,5 +30,6 @@ void fetchTopApps();
 void handleScore(const leaderboard::Result& result);
 void deleteScoreHandler(const leaderboard::Result& result);
 // No data: logs "no scores" and keeps topapps and every toprank. Otherwise topapps becomes the
-// listing, and each of the player's apps whose entry is in it gets that rank (saved).
+// listing, and each of the player's apps whose entry is in it gets that rank (saved, all in one
+// rewrite).
 void getScoreHandler(const leaderboard::Result& result);

@@ -1,9 +1,8 @@
 // Every screen and overlay of the game, registered under its game name. One line per screen
 // module; the start-up calls registerScreens() once before the first scene.
-#include "core/screens.h"
+#include "start/screens.h"
 
 #include "charts/m_charts.h"
-#include "core/m_load.h"
 #include "dashboard/m_menu.h"
 #include "dashboard/ov_confirmdelete.h"
 #include "dashboard/ov_mktgcampaign.h"
@@ -29,6 +28,7 @@
 #include "progression/m_shop.h"
 #include "progression/ov_confirmbuy.h"
 #include "progression/ov_levelup.h"
+#include "start/m_load.h"
 
 void registerScreens() {
   registerLoad();

@@ -1,4 +1,4 @@
-#include "dashboard/overlay_parts.h"
+#include "core/overlay_parts.h"
 
 #include "core/ui.h"
 #include "platform/motion.h"

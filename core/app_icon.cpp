@@ -1,4 +1,4 @@
-#include "dashboard/app_icon.h"
+#include "core/app_icon.h"
 
 #include "core/state.h"
 #include "platform/files.h"

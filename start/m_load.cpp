@@ -1,11 +1,10 @@
-#include "core/m_load.h"
+#include "start/m_load.h"
 
 #include <array>
 #include <memory>
 
-#include "charts/leaderboard_logic.h"
-#include "core/catalogue.h"
-#include "core/load_data.h"
+#include "core/leaderboard_logic.h"
+#include "core/load_order.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/ui.h"
@@ -40,8 +39,7 @@ bool storedSwitch(const char* key, int& into) {
 // The second half of the start-up, which needs the first loading pass to have run.
 void finishStartUp() {
   // Star checks that depend on owned shop items only see them on this second pass.
-  loadData();
-  initData();
+  rereadSave();
   fetchTopApps();
   social::init(facebookListener);
 

@@ -1,9 +1,11 @@
-#include "charts/leaderboard_logic.h"
+#include "core/leaderboard_logic.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
+#include "core/save_keys.h"
 #include "core/settings.h"
 #include "platform/log.h"
 
@@ -80,19 +82,21 @@ void getScoreHandler(const leaderboard::Result& result) {
   }
   topapps.clear();
   // Names of the player's own entries, worked out once rather than per row.
-  const std::size_t count =
-      std::min<std::size_t>(static_cast<std::size_t>(std::max(player.numapps, 0)), player.apps.size());
+  const int count = std::min(std::max(player.numapps, 0), player.apps.size());
   std::vector<std::string> own;
-  for (std::size_t slot = 1; slot <= count; ++slot) own.push_back(entryName(player.apps[slot].title));
+  for (int slot = 1; slot <= count; ++slot) own.push_back(entryName(player.apps[slot].title));
 
   int rank = 0;
+  std::vector<std::pair<std::string, Value>> ranks;
   for (const auto& entry : result.entries) {
     ++rank;
     topapps.push_back(splitEntryName(entry.name));
-    for (std::size_t slot = 1; slot <= count; ++slot) {
+    for (int slot = 1; slot <= count; ++slot) {
       if (own[slot - 1] != entry.name) continue;
       player.apps[slot].toprank = rank;
-      settings.set("player.apps[" + std::to_string(slot) + "].toprank", rank);
+      ranks.emplace_back(appKey(static_cast<long long>(slot), "toprank"), rank);
     }
   }
+  // Every rank the listing gave in one rewrite.
+  if (!ranks.empty()) settings.setMany(ranks);
 }

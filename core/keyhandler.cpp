@@ -1,4 +1,4 @@
-#include "frontend/keyhandler.h"
+#include "core/keyhandler.h"
 
 #include <string>
 

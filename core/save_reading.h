@@ -1,0 +1,27 @@
+#pragma once
+// Reading one value of the save store as the game would have written it. A hand-edited or
+// damaged store loads as far as it safely can: a value of the wrong type or outside its range
+// reads as absent, a text keeps only the characters the game itself writes.
+#include <cstddef>
+#include <optional>
+#include <string>
+
+// Every whole number a double holds exactly; larger counts are not ones the game can have made.
+inline constexpr double kMaxWhole = 9007199254740992.0;
+// Bound of the small counters (levels, stints, rates, days): far above any the game reaches.
+inline constexpr int kMaxSmall = 1'000'000;
+inline constexpr std::size_t kMaxStampLength = 64;
+
+// A whole number in [lo, hi] under `key`, or nothing.
+std::optional<double> savedWhole(const std::string& key, double lo, double hi);
+
+// Names and titles hold letters, digits and spaces, at most apptitlelimit of them; anything
+// else a hand edit put in is dropped rather than the whole text.
+std::string savedTitle(const std::string& key);
+
+// A text of printable ASCII, at most `maxLength` long, or nothing.
+std::optional<std::string> savedPrintable(const std::string& key, std::size_t maxLength);
+
+// Only the game's own icon files ("app" + number + ".png"): a deletion removes the icon, so a
+// name like "settings.json" must never get into a record.
+bool isGameIconName(const std::string& name);

@@ -1,0 +1,10 @@
+#pragma once
+// The counters the sales tick raises in memory only: playtime, money, net worth, and for each
+// finished app its sales, advert revenue and downloads, with today's sales. The suspend and exit
+// handlers save them, and the tick itself every kLiveSaveSeconds of play, so a game killed on
+// the dashboard loses at most that much.
+#include "economy/save_batch.h"
+
+inline constexpr int kLiveSaveSeconds = 30;
+
+void appendLiveCounters(SaveBatch& batch);

@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""The layer check catches what it is there to catch: each planted include below, put into a
+small tree laid out by the real docs/design.md, must fail it, and the clean tree must pass."""
+import os
+import shutil
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # leave no cache in the source tree
+sys.path.insert(0, HERE)
+import layer_check  # noqa: E402
+
+ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
+
+CLEAN = {
+    "core/state.h": '#include <string>\n#include "platform/value.h"\n',
+    "economy/tick.cpp": '#include "core/state.h"\n#include "tick.h"\n',
+    "economy/tick.h": "",
+    "dashboard/m_menu.cpp": '#include "economy/tick.h"\n#include "frontend/tutorial.h"\n',
+    "frontend/tutorial.h": "",
+    "start/screens.cpp": '#include "dashboard/m_menu.h"\n#include "core/state.h"\n',
+    "dashboard/m_menu.h": "",
+    "platform/value.h": "",
+    "platform/engine/scenes.cpp": '#include "platform/value.h"\n',
+    "platform/shared/png.h": '#include "platform/engine/backend.h"\n',
+    "platform/engine/backend.h": "",
+    "platform/sdl/window.cpp": '#include "platform/shared/png.h"\n#include <SDL.h>\n',
+    "platform/web/page.cpp": '#include "platform/services/leaderboard_rules.h"\n',
+    "platform/services/leaderboard_rules.h": "",
+    "app/main.cpp": '#include "start/screens.h"\n#include "platform/sdl/window.h"\n',
+    "start/screens.h": "",
+    "platform/sdl/window.h": "",
+    "tests/any_test.cpp": '#include "start/screens.h"\n#include "platform/sdl/window.h"\n',
+}
+
+PLANTS = [
+    ("core/state.h", '#include "start/screens.h"\n', "core reaches up to the composition"),
+    ("economy/tick.cpp", '#include "dashboard/m_menu.h"\n', "a feature reaches up to the hub"),
+    ("frontend/tutorial.h", '#include "dashboard/m_menu.h"\n', "two features include each other"),
+    ("dashboard/m_menu.cpp", '#include "platform/engine/backend.h"\n', "game code reaches into the engine"),
+    ("dashboard/m_menu.cpp", '#include "platform/sdl/window.h"\n', "game code reaches into a backend"),
+    ("core/state.h", "#include <nlohmann/json.hpp>\n", "game code includes a library"),
+    ("platform/sdl/window.cpp", '#include "app/options.h"\n', "a backend includes app/"),
+    ("platform/web/page.cpp", '#include "core/state.h"\n', "a backend includes the game"),
+    ("platform/web/page.cpp", '#include "platform/sdl/window.h"\n', "a backend includes another"),
+    ("platform/services/leaderboard_rules.h", '#include "platform/sdl/window.h"\n', "a service includes a backend"),
+    ("platform/engine/scenes.cpp", '#include "platform/shared/png.h"\n', "the engine includes a backend folder"),
+    ("platform/value.h", '#include "platform/engine/backend.h"\n', "an interface header includes the engine"),
+    ("platform/sdl/window.cpp", '#include "../../core/state.h"\n', "a backend reaches the game by a relative path"),
+    ("newfolder/thing.cpp", "", "a folder with C++ and no row in the table"),
+]
+
+
+def make_tree(base, extra=None):
+    os.makedirs(os.path.join(base, "docs"))
+    shutil.copy(os.path.join(ROOT, "docs", "design.md"), os.path.join(base, "docs", "design.md"))
+    files = dict(CLEAN)
+    if extra:
+        path, line = extra
+        files[path] = files.get(path, "") + line
+    for path, text in files.items():
+        full = os.path.join(base, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w") as f:
+            f.write(text)
+
+
+def main():
+    failed = 0
+    with tempfile.TemporaryDirectory() as tmp:
+        clean = os.path.join(tmp, "clean")
+        make_tree(clean)
+        faults, _ = layer_check.check(clean)
+        if faults:
+            print("the clean tree fails:\n" + "\n".join(faults))
+            failed += 1
+        for n, (path, line, what) in enumerate(PLANTS):
+            tree = os.path.join(tmp, f"plant{n}")
+            make_tree(tree, (path, line))
+            faults, _ = layer_check.check(tree)
+            if not faults:
+                print(f"not caught: {what} ({path}: {line.strip()})")
+                failed += 1
+    if failed:
+        return 1
+    print(f"layer check plants: all {len(PLANTS)} caught")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

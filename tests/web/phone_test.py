@@ -1,0 +1,41 @@
+#!/usr/bin/env python3
+"""The phone's own gestures on the page: turned on its side the game stays playable (a finger
+at the Options button's new place opens the options), and Escape and the back gesture (the
+browser's history going back) are the game's back key, leaving the player on the page."""
+from webtest import Page, run
+
+
+def on(page, scene, what):
+    page.player.wait_for(lambda: page.player.scene() == scene, 2000, what)
+
+
+def test(opts, pages):
+    page = Page(opts)
+    pages.append(page)
+    page.open()
+    p, b = page.player, page.browser
+    p.to_title()
+
+    # Turned: the page takes its new size and the game follows it.
+    b.set_screen(844, 390)
+    b.wait_for("innerWidth === 844 && innerHeight === 390", 5, "the page's new size")
+    b.evaluate("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))", await_promise=True)
+    b.touch(*page.centre_of("options"))
+    on(page, "m_options", "the options after a touch on the turned phone")
+
+    b.evaluate("window.stillHere = true")
+    b.call("Input.dispatchKeyEvent", {"type": "keyDown", "key": "Escape", "code": "Escape",
+                                      "windowsVirtualKeyCode": 27})
+    b.call("Input.dispatchKeyEvent", {"type": "keyUp", "key": "Escape", "code": "Escape", "windowsVirtualKeyCode": 27})
+    on(page, "m_title", "the title after Escape")
+
+    p.cmd("wait 3000")  # the title's buttons come up again
+    b.touch(*page.centre_of("options"))
+    on(page, "m_options", "the options again")
+    b.evaluate("history.back()")
+    on(page, "m_title", "the title after the back gesture")
+    assert b.evaluate("window.stillHere === true"), "the back gesture left the page"
+
+
+if __name__ == "__main__":
+    run("web phone gestures", test)
