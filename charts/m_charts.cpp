@@ -5,6 +5,7 @@
 
 #include "core/keyhandler.h"
 #include "core/levels.h"
+#include "core/one_time_balloon.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/ui.h"
@@ -65,15 +66,7 @@ void ChartsScene::create(const scene::Params&) {
        .onLevel = toTitle});
   buildList(bars_.headerHeight, h - bars_.tabHeight);
 
-  if (player.tutorial2 == 0) {
-    player.tutorial2 = 1;
-    settings.set("player.tutorial2", 1);
-    after(500, [] {
-      scene::showOverlay(
-          "ov_tutorial",
-          {.effect = scene::Effect::ZoomFade, .time = 200, .params = scene::Params().set("whichpart", 7)});
-    });
-  }
+  if (player.tutorial2 == 0) after(500, [] { showOneTimeBalloon(7, player.tutorial2, "player.tutorial2"); });
 
   timers::cancel(timerMenu);
   timerMenu = every(1000, [this] { tick(); });
@@ -89,7 +82,7 @@ void ChartsScene::buildList(double top, double bottom) {
 
   double y = 0;
   display::Rect* head = display::newRect(content, w / 2, y + kHeadingHeight / 2, w, kHeadingHeight);
-  head->fill = ui::colour(p.gray1);
+  head->fill = ui::bandColour(p.gray1);
   head->id = "heading_row";
   ui::text(content, "AppShop Charts", w / 2, head->y, 16, p.textyellow)->id = "heading";
   y += kHeadingHeight + gap;
@@ -98,7 +91,7 @@ void ChartsScene::buildList(double top, double bottom) {
     const TopApp& entry = topapps[rank];
     bool firstShade = rank % 2 == 1;
     display::Rect* row = display::newRect(content, w / 2, y + kRowHeight / 2, w, kRowHeight);
-    row->fill = ui::colour(firstShade ? p.halfgray1 : p.halfgray2);
+    row->fill = ui::bandColour(firstShade ? p.halfgray1 : p.halfgray2);
     std::string n = std::to_string(rank);
     row->id = "row" + n;
     const Color& ink = rank <= 3 ? p.textcyan : firstShade ? p.textlightyellow : p.textwhite;

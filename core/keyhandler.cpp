@@ -36,6 +36,9 @@ void closeOverlay() {
 // The quit and pause questions: the back key opens them and, pressed again, closes them.
 void toggleQuestion(bool& open, const char* overlay) {
   ui::vibrateOnce();
+  // Over another overlay (a balloon) the question would only wait behind it, and a second press
+  // would then close the wrong one.
+  if (!open && (!scene::overlayName().empty() || scene::waitingOverlays() > 0)) return;
   if (!open) {
     scene::showOverlay(overlay, {.effect = scene::Effect::ZoomFade, .time = 200, .params = {}});
     open = true;

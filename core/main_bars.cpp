@@ -58,7 +58,7 @@ MainBars buildMainBars(display::Group* parent, Tab current, MainBarsActions acti
 
   // Header bar: money at the left, level and experience in the middle, energy at the right.
   b.header = display::newRect(b.group, w / 2, b.headerHeight / 2, w, b.headerHeight);
-  b.header->fill = colour(p.gray1);
+  b.header->fill = bandColour(p.gray1);
   b.header->id = "header";
   makeButton(b.header, {.onRelease =
                             [actions] {

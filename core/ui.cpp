@@ -1,5 +1,6 @@
 #include "core/ui.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -130,8 +131,57 @@ void makeButton(display::Object* object, ButtonOptions o) {
   });
 }
 
+namespace {
+
+double luminance(const display::Color& c) {
+  auto lin = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+
+}  // namespace
+
+double contrastRatio(const display::Color& front, const display::Color& back) {
+  const double a = std::clamp(front.a, 0.0, 1.0);
+  display::Color laid{front.r * a + back.r * (1 - a), front.g * a + back.g * (1 - a),
+                      front.b * a + back.b * (1 - a), 1};
+  double l1 = luminance(laid), l2 = luminance(back);
+  return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
+}
+
+display::Color bandColour(const Color& shade) {
+  // Green is the darkest of the light inks: what it reads on, the others read on too.
+  const display::Color ink = colour(palette().textgreen);
+  // A see-through shade is judged over the brightest ground it may lie on.
+  const display::Color white{1, 1, 1, 1};
+  auto laid = [&white](const display::Color& c) {
+    return display::Color{c.r * c.a + white.r * (1 - c.a), c.g * c.a + white.g * (1 - c.a),
+                          c.b * c.a + white.b * (1 - c.a), 1};
+  };
+  display::Color c = colour(shade);
+  const display::Color base = c;
+  for (double k = 1.0; k > 0 && contrastRatio(ink, laid(c)) < 4.5; k -= 0.02)
+    c = {base.r * k, base.g * k, base.b * k, base.a};
+  return c;
+}
+
 display::Emitter* burst(display::Group* parent, double x, double y, const std::string& file) {
   return display::newEmitter(parent, file, x, y);
+}
+
+display::Group* effectsUnderText(display::Group* view) {
+  display::Group* layer = nullptr;
+  display::Object* firstText = nullptr;
+  for (std::size_t i = 0; i < view->numChildren(); ++i) {
+    display::Object* c = view->child(i);
+    if (!layer && c->id == "overlay_effects") layer = static_cast<display::Group*>(c);
+    if (!firstText && c->kind() == display::Kind::Text) firstText = c;
+  }
+  if (!layer) {
+    layer = display::newGroup(view);
+    layer->id = "overlay_effects";
+  }
+  if (firstText) layer->moveBelow(firstText);
+  return layer;
 }
 
 void captureBackdrop(display::Group* over) {
@@ -144,6 +194,21 @@ void captureBackdrop(display::Group* over) {
 void removeBackdrop() {
   if (display::Object* c = player.capture.get()) c->removeSelf();
   player.capture.reset();
+}
+
+scene::Options overlayOpening(display::Group* backdropOver, scene::Params params,
+                              std::function<void()> onOpen, double time) {
+  display::Weak<display::Group> over(backdropOver);
+  bool backdrop = backdropOver != nullptr;
+  return {.effect = scene::Effect::ZoomFade,
+          .time = time,
+          .params = std::move(params),
+          .onOpen = [over, backdrop, onOpen = std::move(onOpen)] {
+            if (backdrop) {
+              if (display::Group* g = over.get()) captureBackdrop(g);
+            }
+            if (onOpen) onOpen();
+          }};
 }
 
 display::Image* background(display::Group* parent, const std::string& file) {

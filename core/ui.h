@@ -7,6 +7,7 @@
 
 #include "core/themes.h"
 #include "platform/display.h"
+#include "platform/scene.h"
 
 namespace ui {
 
@@ -27,6 +28,14 @@ void stopMusic();
 void vibrateOnce();
 // The one analytics event with its item name.
 void logItem(const std::string& itemName);
+
+// The contrast of two colours as the accessibility guidelines measure it (1 to 21); `front`
+// is laid over `back` by its opacity first.
+double contrastRatio(const display::Color& front, const display::Color& back);
+
+// A shade as a band, bar, panel or button that carries words shows it: darkened, its hue kept,
+// until every light ink the game writes there (green, cyan, yellow, white) reaches 4.5:1.
+display::Color bandColour(const Color& shade);
 
 // Text in the game's font.
 display::Text* text(display::Group* parent, const std::string& s, double x, double y, double size,
@@ -52,9 +61,19 @@ void makeButton(display::Object* object, ButtonOptions options);
 // A particle burst ("explode.json") at (x, y) in `parent`.
 display::Emitter* burst(display::Group* parent, double x, double y, const std::string& file = "explode.json");
 
+// The layer an overlay's bursts and rains play in: over its veil and panels, under the first
+// text it shows (and so under all of them), so that no effect covers its words.
+display::Group* effectsUnderText(display::Group* overlayView);
+
 // Captures the screen blurred (size 10 both ways) into player.capture and lays it over `over`.
 void captureBackdrop(display::Group* over);
 void removeBackdrop();
+
+// How a screen opens one of its overlays: zoom and fade over `time` ms. An overlay may have to
+// wait for another to close, so the blurred backdrop over `backdropOver` (none when null) and
+// whatever `onOpen` marks are laid only when its turn comes, never earlier.
+scene::Options overlayOpening(display::Group* backdropOver, scene::Params params = {},
+                              std::function<void()> onOpen = {}, double time = 200);
 
 // A picture stretched over the whole content area, behind what follows (the screens' backdrop).
 display::Image* background(display::Group* parent, const std::string& file = "art/bg_main.png");

@@ -3,6 +3,7 @@
 #include "core/app_icon.h"
 #include "core/keyhandler.h"
 #include "core/levels.h"
+#include "core/one_time_balloon.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/ui.h"
@@ -54,13 +55,7 @@ void MenuScene::create(const scene::Params&) {
   bool sales = player.daysales.has(1) && player.daysales[1] > 0;
   player.togglegraph = sales;
   if (sales && player.tutorial7 == 0) {
-    after(1000, [] {
-      player.tutorial7 = 1;
-      settings.set("player.tutorial7", 1);
-      scene::showOverlay(
-          "ov_tutorial",
-          {.effect = scene::Effect::ZoomFade, .time = 200, .params = scene::Params().set("whichpart", 14)});
-    });
+    after(1000, [] { showOneTimeBalloon(14, player.tutorial7, "player.tutorial7"); });
   }
 
   // 5.
@@ -70,10 +65,8 @@ void MenuScene::create(const scene::Params&) {
   if (player.appcomplete) {
     ovID = 3;
     player.appcomplete = false;
-    after(500, [this] {
-      ui::captureBackdrop(view());
-      scene::showOverlay("ov_appcomplete", {.effect = scene::Effect::ZoomFade, .time = 200, .params = {}});
-    });
+    after(500,
+          [this] { scene::showOverlay("ov_appcomplete", ui::overlayOpening(view(), {}, [] { ovID = 3; })); });
   }
 
   // 7. The screen's own tick, in the global the back key and the other main screens share.
@@ -101,10 +94,7 @@ void MenuScene::create(const scene::Params&) {
   if (won == 10 && player.showovrelund == 0) {
     player.showovrelund = 1;
     settings.set("player.showovrelund", 1);
-    after(500, [this] {
-      ui::captureBackdrop(view());
-      scene::showOverlay("ov_ovrelund", {.effect = scene::Effect::ZoomFade, .time = 200, .params = {}});
-    });
+    after(500, [this] { scene::showOverlay("ov_ovrelund", ui::overlayOpening(view())); });
   }
 }
 
@@ -165,7 +155,6 @@ void MenuScene::runCollectOffline() {
 }
 
 void MenuScene::showOfflineNotice() {
-  ui::captureBackdrop(view());
   scene::Params p;
   p.set("overallrev", static_cast<double>(offlineTotal_));
   for (int k = 1; k <= 3; ++k) {
@@ -173,8 +162,11 @@ void MenuScene::showOfflineNotice() {
     p.set("totalrev" + std::to_string(k), static_cast<double>(t.revenue));
     p.set("appiconID" + std::to_string(k), t.app);
   }
-  scene::showOverlay("ov_earnoffline", {.effect = scene::Effect::ZoomFade, .time = 200, .params = p});
-  offlinePending_ = false;
+  // Until the notice is up (it may wait for another overlay) the screen stays held.
+  scene::showOverlay("ov_earnoffline", ui::overlayOpening(view(), p, [this] {
+                       ovID = 2;
+                       offlinePending_ = false;
+                     }));
 }
 
 void MenuScene::startTutorialStep(double delayMs) {
@@ -192,9 +184,7 @@ void MenuScene::onStarTouched(int n) {
   if (display::Image* star = stats_.outer[static_cast<std::size_t>(n - 1)].get()) {
     if (display::Group* g = stats_.group.get()) burstAt(g, star->x, star->y);
   }
-  scene::showOverlay(
-      "ov_tutorial",
-      {.effect = scene::Effect::ZoomFade, .time = 200, .params = scene::Params().set("whichpart", 14 + n)});
+  scene::showOverlay("ov_tutorial", ui::overlayOpening(nullptr, scene::Params().set("whichpart", 14 + n)));
 }
 
 display::Emitter* MenuScene::burstAt(display::Group* parent, double x, double y) {
@@ -233,6 +223,10 @@ void MenuScene::deleteCancelled() {
 }
 
 void MenuScene::refreshApp() {
+  // The launch sold three copies and may have featured the app: the header and the row's
+  // campaign mark show it at once, not at the next sale.
+  bars_.refreshMoney();
+  paintCampaignMark(player.curappID);
   refreshRow(player.curappID);
 }
 
@@ -240,9 +234,10 @@ void MenuScene::earnXP() {
   XpAwardEdges edges;
   edges.firstStepDelay = 300;
   edges.onStar = [this](int) { refreshStats(); };
-  edges.onFinished = [this](bool leveledUp) {
+  const int fromLevel = player.level;
+  edges.onFinished = [this, fromLevel](bool leveledUp) {
     if (leveledUp) {
-      after(500, [this] { showLevelUp(); });
+      after(500, [this, fromLevel] { showLevelUp(fromLevel); });
     } else if (!newapp.update) {
       after(500, [this] { showAppLaunch(); });
     } else {
@@ -256,15 +251,14 @@ void MenuScene::showDay1() {
   if (!newapp.update) after(500, [this] { showAppLaunch(); });
 }
 
-void MenuScene::showLevelUp() {
+void MenuScene::showLevelUp(int fromLevel) {
   ovID = 4;
-  openLevelUp(view(), 1);
+  openLevelUp(view(), 1, fromLevel, [] { ovID = 4; });
 }
 
 void MenuScene::showAppLaunch() {
   ovID = 5;
-  ui::captureBackdrop(view());
-  scene::showOverlay("ov_applaunch", {.effect = scene::Effect::ZoomFade, .time = 200, .params = {}});
+  scene::showOverlay("ov_applaunch", ui::overlayOpening(view(), {}, [] { ovID = 5; }));
 }
 
 // Deletion.
@@ -277,11 +271,9 @@ void MenuScene::startDelete(int i) {
   player.apptodelete = i;
   timers::cancel(deletePoll_);
   deletePoll_ = every(100, [this] { pollDelete(); });
-  ui::captureBackdrop(view());
-  scene::showOverlay("ov_confirmdelete",
-                     {.effect = scene::Effect::ZoomFade,
-                      .time = 200,
-                      .params = scene::Params().set("appID", i).set("appIcon", player.apps[i].appicon)});
+  scene::showOverlay(
+      "ov_confirmdelete",
+      ui::overlayOpening(view(), scene::Params().set("appID", i).set("appIcon", player.apps[i].appicon)));
 }
 
 void MenuScene::pollDelete() {

@@ -34,6 +34,8 @@ class MenuScene : public BackKeyScene, public DashboardHooks {
     display::Weak<display::Image> icon;
     display::Weak<display::Text> sales;
     std::array<display::Weak<display::Image>, 5> rating;
+    display::Weak<display::Image> campaign;
+    double top = 0, markX = 0;
   };
   struct StatsPanel {
     display::Weak<display::Group> group;
@@ -54,7 +56,7 @@ class MenuScene : public BackKeyScene, public DashboardHooks {
   void leaveFor(const std::string& name, scene::Options options);
   void runCollectOffline();
   void showOfflineNotice();
-  void showLevelUp();
+  void showLevelUp(int fromLevel);
   void showAppLaunch();
   void startTutorialStep(double delayMs);
   void startDelete(int i);
@@ -68,6 +70,7 @@ class MenuScene : public BackKeyScene, public DashboardHooks {
   void buildRow(display::Group* content, int i, double y);
   void buildNewAppRow(display::Group* content, double y);
   void paintRating(int i);
+  void paintCampaignMark(int i);  // shown while the app's boost runs
 
   // Screen state, fresh on every entry.
   int deleteState_ = 0;

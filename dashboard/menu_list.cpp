@@ -50,6 +50,9 @@ void MenuScene::buildAppList() {
   // The list sits under the header and tabs; effects fly over everything.
   if (bars_.group) bars_.group->toFront();
   if (display::Group* fx = effects_.get()) fx->toFront();
+  // A backdrop laid for an overlay stays over everything of the screen, effects included.
+  if (display::Object* backdrop = player.capture.get(); backdrop && backdrop->parent() == view())
+    backdrop->toFront();
 
   display::Group* content = list->content();
   double y = 0;
@@ -109,14 +112,14 @@ void MenuScene::buildStatsPanel(display::Group* content, double& y) {
   y += kStarStrip;
 
   display::Rect* titleBg = display::newRect(g, w / 2, y + kTitleStrip / 2, w, kTitleStrip);
-  titleBg->fill = ui::colour(p.gray3);
+  titleBg->fill = ui::bandColour(p.gray3);
   display::Text* title = ui::text(g, "", w / 2, y + kTitleStrip / 2, 11, p.textwhite);
   title->id = "stats_title";
   stats_.title = title;
   y += kTitleStrip;
 
   display::Rect* chartBg = display::newRect(g, w / 2, y + kChartHeight / 2, w, kChartHeight);
-  chartBg->fill = ui::colour(p.gray5);
+  chartBg->fill = ui::bandColour(p.gray5);
   stats_.chartBase = y + kChartHeight - 6;
   double slot = w / 7;
   for (int k = 1; k <= 7; ++k) {
@@ -184,7 +187,7 @@ void MenuScene::buildRow(display::Group* content, int i, double y) {
   row.group = g;
 
   display::Rect* bg = display::newRect(g, w / 2, cy, w, kRowHeight);
-  bg->fill = ui::colour(i % 2 ? p.gray2 : p.gray3);
+  bg->fill = ui::bandColour(i % 2 ? p.gray2 : p.gray3);
 
   if (display::Image* icon = newAppIcon(g, app.appicon, 60)) {
     icon->x = 38;
@@ -212,6 +215,10 @@ void MenuScene::buildRow(display::Group* content, int i, double y) {
   category->id = pre + "_category";
 
   double bw = constants.rowbtn_width;
+  // Title and category end before the row's buttons (two on a finished app, one in progress).
+  double room = w - (app.complete() ? 2 : 1) * bw - 76 - 6;
+  display::fitText(title, room, 11);
+  display::fitText(category, room, 8);
   auto addButton = [&](const std::string& id, const std::string& iconFile, double bx, const Color& fill,
                        std::function<void()> action) {
     display::Rect* b = display::newRect(g, bx, cy, bw, kRowHeight);
@@ -283,22 +290,37 @@ void MenuScene::buildRow(display::Group* content, int i, double y) {
                                    app.toprank <= 3 ? p.textcyan : p.textwhite, display::Align::Right);
     rank->id = pre + "_rank";
   }
-  if (app.conversionrate != app.lastconversionrate) {
-    if (display::Image* mark = display::newImage(g, "art/icon_campaign.png")) {
-      mark->x = markX - 10;
-      mark->y = y + 46;
-      mark->tint = ui::colour(p.textyellow);
-      mark->id = pre + "_campaign";
-      // A plain tap: it opens an explanation and changes nothing, so no guard applies.
-      mark->addTouchListener([](const display::Touch& t) {
-        if (t.phase == display::Touch::Phase::Began) ui::playSfx("sfx_keyboard1");
-        if (t.phase == display::Touch::Phase::Ended) {
-          scene::showOverlay("ov_mktgcampaign",
-                             {.effect = scene::Effect::ZoomFade, .time = 200, .params = {}});
-        }
-        return true;
-      });
-    }
+  row.top = y;
+  row.markX = markX - 10;
+  paintCampaignMark(i);
+}
+
+void MenuScene::paintCampaignMark(int i) {
+  if (!player.apps.has(i) || static_cast<std::size_t>(i) >= rows_.size()) return;
+  const App& app = player.apps[i];
+  Row& row = rows_[static_cast<std::size_t>(i)];
+  display::Group* g = row.group.get();
+  bool boosted = app.complete() && app.conversionrate != app.lastconversionrate;
+  if (!boosted || !g) {
+    if (display::Image* gone = row.campaign.get()) gone->removeSelf();
+    row.campaign.reset();
+    return;
+  }
+  if (row.campaign) return;
+  if (display::Image* mark = display::newImage(g, "art/icon_campaign.png")) {
+    mark->x = row.markX;
+    mark->y = row.top + 46;
+    mark->tint = ui::colour(ui::palette().textyellow);
+    mark->id = "app" + std::to_string(i) + "_campaign";
+    row.campaign = mark;
+    // A plain tap: it opens an explanation and changes nothing, so no guard applies.
+    mark->addTouchListener([](const display::Touch& t) {
+      if (t.phase == display::Touch::Phase::Began) ui::playSfx("sfx_keyboard1");
+      if (t.phase == display::Touch::Phase::Ended) {
+        scene::showOverlay("ov_mktgcampaign", ui::overlayOpening(nullptr));
+      }
+      return true;
+    });
   }
 }
 
@@ -351,10 +373,7 @@ void MenuScene::buildNewAppRow(display::Group* content, double y) {
                                                       .time = 200,
                                                       .params = scene::Params().set("appID", slot)});
                             } else {
-                              ui::captureBackdrop(view());
-                              scene::showOverlay(
-                                  "ov_upgradeappshop",
-                                  {.effect = scene::Effect::ZoomFade, .time = 200, .params = {}});
+                              scene::showOverlay("ov_upgradeappshop", ui::overlayOpening(view()));
                             }
                           },
                       .highlight = nullptr,

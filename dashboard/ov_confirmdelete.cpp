@@ -16,7 +16,7 @@ void ConfirmDeleteOverlay::create(const scene::Params& params) {
 
   double pw = 280, ph = 220, top = h / 2 - ph / 2;
   display::Rect* panel = display::newRoundedRect(view(), w / 2, h / 2, pw, ph, 8);
-  panel->fill = ui::colour(p.gray2);
+  panel->fill = ui::bandColour(p.gray2);
   if (display::Image* icon = newAppIcon(view(), params.text("appIcon"), 70)) {
     icon->x = w / 2;
     icon->y = top + 50;

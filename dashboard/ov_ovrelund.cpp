@@ -12,12 +12,12 @@ void OvrelundOverlay::create(const scene::Params&) {
 
   double pw = 300, ph = 360, top = h / 2 - ph / 2;
   display::Rect* panel = display::newRoundedRect(view(), w / 2, h / 2, pw, ph, 8);
-  panel->fill = ui::colour(p.gray2);
+  panel->fill = ui::bandColour(p.gray2);
   ui::text(view(), "Congrats!!", w / 2, top + 34, 30, p.textyellow)->id = "congrats";
   ui::text(view(), "You are now an", w / 2, top + 68, 15, p.textwhite)->id = "line1";
   ui::text(view(), "Ovrelund!", w / 2, top + 88, 15, p.textwhite)->id = "line2";
   display::Rect* band = display::newRect(view(), w / 2, h / 2 + 20, w, 150);
-  band->fill = ui::colour(p.gray5);
+  band->fill = ui::bandColour(p.gray1);  // the dark band
   if (display::Image* pop = display::newImageRect(view(), "art/bg_pop.png", 150, 150)) {
     pop->x = w / 2;
     pop->y = h / 2 + 20;
@@ -35,9 +35,9 @@ void OvrelundOverlay::create(const scene::Params&) {
     scene::hideOverlay(scene::Effect::SlideDown, 200);
   });
 
-  display::newEmitter(view(), "dollars.json", w / 2, h);
+  display::newEmitter(ui::effectsUnderText(view()), "dollars.json", w / 2, h);
   newDancer(view(), 40, top + ph - 56);
-  burstsOver(view(), panel->contentBounds(), this);
+  burstsOver(ui::effectsUnderText(view()), panel->contentBounds(), this);
   after(2000, [this] { active_ = true; });
 }
 

@@ -26,7 +26,7 @@ void UpgradeAppShopOverlay::create(const scene::Params&) {
   ui::veil(view(), ui::colour(p.halfblack));
   double pw = 290, ph = 210, top = h / 2 - ph / 2;
   display::Rect* panel = display::newRoundedRect(view(), w / 2, h / 2, pw, ph, 8);
-  panel->fill = ui::colour(p.gray2);
+  panel->fill = ui::bandColour(p.gray2);
 
   if (player.skill_app_limit < 15) {
     ui::text(view(), "Oops! You will need to upgrade your", w / 2, top + 26, 13, p.textwhite)->id = "line1";

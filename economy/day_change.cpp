@@ -61,7 +61,6 @@ class Spread {
 };
 
 void ageApps(int days, SaveBatch& batch) {
-  bool boostEnded = false;
   const int count = std::min(player.numapps, player.apps.size());
   for (int slot = 1; slot <= count; ++slot) {
     App& app = player.apps[slot];
@@ -85,13 +84,19 @@ void ageApps(int days, SaveBatch& batch) {
     if (app.conversionrate != app.lastconversionrate) {
       app.conversionrate = app.lastconversionrate;
       batch.set(appKey(slot, "conversionrate"), app.conversionrate);
-      boostEnded = true;
     }
   }
-  // The campaign can be bought again once the boosts have run out: its taken-flag goes back to 0.
+  // The campaign can be bought again once no boost runs: its taken-flag goes back to 0.
   // (Writing 1 here would mark it taken and hide it from the shop for good after the first
-  // launch boost ended, whether or not it was ever bought.)
-  if (boostEnded && player.items.has(shoprow::kCampaign)) {
+  // launch boost ended, whether or not it was ever bought.) It is judged by what runs now, not
+  // by a boost seen to end: an app past its life ends its boost by decay without falling back,
+  // and a campaign bought while no app was finished started none.
+  bool boostRuns = false;
+  for (int slot = 1; slot <= count; ++slot) {
+    const App& app = player.apps[slot];
+    boostRuns |= app.conversionrate != app.lastconversionrate;
+  }
+  if (!boostRuns && player.items.has(shoprow::kCampaign) && player.items[shoprow::kCampaign] != 0) {
     player.items[shoprow::kCampaign] = 0;
     batch.set("player.items[" + std::to_string(shoprow::kCampaign) + "]", 0);
   }

@@ -74,7 +74,7 @@ class EarnOfflineScene : public scene::Scene {
     ui::veil(view(), ui::colour(pal.halfblack))->id = "veil";
 
     display::Rect* panel = display::newRoundedRect(view(), cx, cy - 15, 290, 300, 10);
-    panel->fill = ui::colour(pal.gray1);
+    panel->fill = ui::bandColour(pal.gray1);
     panel->id = "panel";
     ui::text(view(), "Your apps have earned", cx, cy - 145, 16, pal.textwhite)->id = "line1";
     ui::text(view(), "coins while you're away!", cx, cy - 125, 16, pal.textwhite)->id = "line2";
@@ -88,7 +88,7 @@ class EarnOfflineScene : public scene::Scene {
     }
 
     display::Rect* strip = display::newRect(view(), cx, cy - 58, 290, 24);
-    strip->fill = ui::colour(pal.gray5);
+    strip->fill = ui::bandColour(pal.gray1);  // the dark strip under the white heading
     ui::text(view(), "Top Selling Apps", cx, cy - 58, 13, pal.textwhite)->id = "top_heading";
 
     for (int k = 0; k < shown_; ++k) buildPlace(k, iconX(k, shown_, cx), cy + 5);
@@ -150,7 +150,7 @@ class EarnOfflineScene : public scene::Scene {
       showAmount(p);
       return;
     }
-    ui::burst(view(), icon->x, icon->y, "pop.json");
+    ui::burst(ui::effectsUnderText(view()), icon->x, icon->y, "pop.json");
     transition::to(icon, {.xScale = 0.8, .yScale = 0.8}, {.time = 200, .onComplete = [this, k] {
                                                             showAmount(places_[static_cast<std::size_t>(k)]);
                                                           }});
@@ -161,7 +161,7 @@ class EarnOfflineScene : public scene::Scene {
     if (amount) amount->isVisible = true;
     if (display::Image* coin = p.coin.get()) coin->isVisible = true;
     ui::playSfx("sfx_slide");
-    if (amount) ui::burst(view(), amount->x, amount->y);
+    if (amount) ui::burst(ui::effectsUnderText(view()), amount->x, amount->y);
   }
 
   void close() {

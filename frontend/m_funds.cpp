@@ -45,7 +45,7 @@ void FundsScene::create(const scene::Params&) {
   ui::background(view());
   double barH = 32 + goffsetY;
   display::Rect* bar = display::newRect(view(), w / 2, barH / 2, w, barH);
-  bar->fill = ui::colour(p.gray3);
+  bar->fill = ui::bandColour(p.gray3);
   double figureY = goffsetY + 16;
   if (display::Image* coin = display::newImage(view(), "art/icon_coin.png")) {
     coin->x = 16;
@@ -69,7 +69,7 @@ void FundsScene::create(const scene::Params&) {
     const FundOption& o = options_[i];
     double cy = top + 68 * i + 34;
     display::Rect* band = display::newRect(view(), w / 2, cy, w, 68);
-    band->fill = ui::colour(shades[i]);
+    band->fill = ui::bandColour(shades[i]);
     band->id = "option" + std::to_string(i + 1);
     if (display::Image* arrow = display::newImage(view(), "art/icon_continue.png")) {
       arrow->x = 28;

@@ -45,7 +45,7 @@ void OptionsScene::create(const scene::Params&) {
   for (int i = 0; i < 3; ++i) {
     double cy = top + rowH * i + rowH / 2;
     rows_[i] = display::newRect(view(), w / 2, cy, w, rowH);
-    rows_[i]->fill = ui::colour(shades[i]);
+    rows_[i]->fill = ui::bandColour(shades[i]);
     rows_[i]->id = ids[i];
     icons_[i] = drawOptionSymbol(view(), symbols[i], w / 2, cy);
     icons_[i].group->id = std::string(ids[i]) + "_icon";
@@ -134,7 +134,7 @@ void OptionsScene::chooseTheme(int t) {
   const Palette& p = theme[t];
   const Color shades[3] = {p.gray1, p.gray2, p.gray3};
   for (int i = 0; i < 3; ++i) {
-    rows_[i]->fill = ui::colour(shades[i]);
+    rows_[i]->fill = ui::bandColour(shades[i]);
     ui::burst(view(), rows_[i]->x, rows_[i]->y, "pop.json");
   }
 }

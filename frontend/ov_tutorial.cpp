@@ -74,6 +74,7 @@ void TalkingHead::swapBalloon(int n) {
 
 void TutorialOverlay::create(const scene::Params& params) {
   part_ = static_cast<int>(params.number("whichpart", 1));
+  main_ = params.number("main", 0) != 0;
   display::Rect* v = ui::veil(view(), {0, 0, 0, 0.5});
   v->id = "veil";
   v->addTouchListener([this](const display::Touch& t) {
@@ -93,8 +94,14 @@ void TutorialOverlay::touched() {
     return;
   }
   talker_.ready = false;  // one close, however many touches follow
-  player.tutorialactive = false;
+  if (main_) player.tutorialactive = false;
   scene::hideOverlay(scene::Effect::SlideDown, 200);
+}
+
+void TutorialOverlay::destroy() {
+  // However the balloon goes (a touch, the screen left under it), the dashboard's tick must
+  // not stay stopped for it.
+  if (main_) player.tutorialactive = false;
 }
 
 void registerTutorialOverlay() {

@@ -1,7 +1,8 @@
 #pragma once
 // ov_tutorial: a talking head slides in from the right and pops a numbered balloon (the words
 // are in the art). Touches count only once the balloon has popped; balloon 1 gives way to
-// balloon 2 on the first touch. Parameter `whichpart`: the balloon number.
+// balloon 2 on the first touch. Parameters `whichpart`: the balloon number; `main`: 1 for a step
+// of the dashboard's main tutorial.
 #include <functional>
 #include <string>
 
@@ -23,10 +24,12 @@ struct TalkingHead {
 class TutorialOverlay : public scene::Scene {
  public:
   void create(const scene::Params& params) override;
+  void destroy() override;
 
  private:
   void touched();
   int part_ = 0;
+  bool main_ = false;  // a step of the main tutorial: it holds tutorialactive until it goes
   TalkingHead talker_;
 };
 

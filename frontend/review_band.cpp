@@ -11,7 +11,7 @@ ReviewBand buildReviewBand(display::Group* parent) {
   b.top = h / 2 - bandH / 2;
   b.bottom = h / 2 + bandH / 2;
   display::Rect* band = display::newRect(parent, w / 2, h / 2, w, bandH);
-  band->fill = ui::colour(p.gray5);
+  band->fill = ui::bandColour(p.gray1);  // dark enough for its white lines
   band->id = "band";
   if (display::Image* head = display::newImage(parent, "art/sprite_head4.png")) {
     head->id = "head";

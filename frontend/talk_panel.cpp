@@ -11,7 +11,7 @@ void buildTalkPanel(display::Group* parent, const TalkLine& first, const TalkLin
 
   double panelW = w - 40, panelH = 150, cy = h / 2;
   display::Rect* panel = display::newRoundedRect(parent, w / 2, cy, panelW, panelH, 10);
-  panel->fill = ui::colour(p.gray5);
+  panel->fill = ui::bandColour(p.gray1);  // dark enough for its white and yellow lines
   panel->id = "panel";
   double left = w / 2 - panelW / 2;
 

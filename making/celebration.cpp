@@ -11,7 +11,7 @@ double buildBand(display::Group* parent) {
   ui::veil(parent, ui::colour(p.halfblack));
   double top = h / 2 - kBandHeight / 2;
   display::Rect* band = display::newRect(parent, w / 2, h / 2, w, kBandHeight);
-  band->fill = ui::colour(p.gray3);
+  band->fill = ui::bandColour(p.gray3);
   band->id = "band";
   return top;
 }

@@ -77,10 +77,12 @@ CodingRoom buildCodingRoom(display::Group* parent) {
   display::Rect* desk = display::newRect(parent, w / 2, h - 105, w, 210);
   desk->fill = ui::colour(p.gray2);
   desk->id = "desk";
+  r.keyGround = desk->fill;
   if (owns(24)) {
     display::Rect* floor = display::newRect(parent, w / 2, h - 124, w, 248);
     floor->fill = {1, 0.714, 0.561, 1};
     floor->id = "item24";
+    r.keyGround = floor->fill;
   }
 
   r.monitor = display::newImage(parent, bestMonitor());

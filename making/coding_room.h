@@ -9,6 +9,7 @@ struct CodingRoom {
   display::Image* monitor = nullptr;
   double monitorX = 0, monitorY = 0;  // centre of the monitor art (300 x 200)
   double deskTop = 0;                 // top edge of the desk panel
+  display::Color keyGround;           // what the key pad stands on: the desk, or the floor over it
   display::Group* front = nullptr;    // above the monitor: what stands in front of it
 };
 

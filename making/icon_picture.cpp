@@ -1,5 +1,8 @@
 #include "making/icon_picture.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/state.h"
 #include "platform/files.h"
 
@@ -9,6 +12,25 @@ namespace {
 
 // A phone photo is a few megabytes; anything far beyond that is not one we want in memory.
 constexpr size_t kMaxPhotoBytes = 32u << 20;
+constexpr double kIconSide = 90;
+
+// Rewrites `scratch` as the centre square of the photo, `px` pixels a side, so that a wide or
+// tall photo keeps its proportions in the icon instead of being squeezed. A list clips what it
+// holds: the photo, scaled so that its shorter side fills the square, overhangs it.
+bool cropToSquare(display::Group* parent, const std::string& scratch, const display::Size& size, int px) {
+  display::ScrollList* frame = display::newScrollList(parent, 0, 0, kIconSide, kIconSide);
+  double scale = kIconSide / std::min(size.w, size.h);
+  display::Image* photo = display::newImageRect(frame->content(), scratch, size.w * scale, size.h * scale,
+                                                display::Folder::Documents);
+  bool ok = false;
+  if (photo) {
+    photo->x = kIconSide / 2;
+    photo->y = kIconSide / 2;
+    ok = display::saveToDocuments(frame, scratch, px, px);
+  }
+  frame->removeSelf();
+  return ok;
+}
 
 }  // namespace
 
@@ -28,17 +50,23 @@ display::Group* makeIcon(display::Group* parent, double x, double y, const std::
     files::removeDocument(scratch, error);
     return nullptr;
   }
+  // The icon is kept as sharp as it is drawn: 90 points in the screen's own pixels.
+  const int px = std::max(1, static_cast<int>(std::lround(kIconSide * display::contentScale())));
+  if (!cropToSquare(parent, scratch, size, px)) {
+    files::removeDocument(scratch, error);
+    return nullptr;
+  }
   display::Group* g = display::newGroup(parent);
   g->x = x;
   g->y = y;
-  display::Image* photo = display::newImageRect(g, scratch, 90, 90, display::Folder::Documents);
+  display::Image* photo = display::newImageRect(g, scratch, kIconSide, kIconSide, display::Folder::Documents);
   if (!photo) {
     g->removeSelf();
     files::removeDocument(scratch, error);
     return nullptr;
   }
   photo->setMask(maskArt());
-  if (!display::saveToDocuments(g, iconName, 90, 90)) {
+  if (!display::saveToDocuments(g, iconName, px, px)) {
     g->removeSelf();
     files::removeDocument(scratch, error);
     return nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // Turning a picked photo into an app icon: the photo is copied into the documents folder (so
-// the engine can draw it), masked with the platform's icon shape at 90 x 90, and the masked
-// picture saved as a PNG under the icon's own name.
+// the engine can draw it), cut to its centre square, masked with the platform's icon shape at
+// 90 x 90 points, and the masked picture saved as a PNG under the icon's own name, at the
+// pixel size those 90 points take on this screen.
 #include <string>
 
 #include "platform/display.h"

@@ -10,6 +10,7 @@
 
 #include "core/keyhandler.h"
 #include "core/leaderboard_logic.h"
+#include "core/one_time_balloon.h"
 #include "core/save_keys.h"
 #include "core/settings.h"
 #include "core/state.h"
@@ -26,6 +27,7 @@ namespace {
 
 const char* kWords = "CODE COMPLETE!";
 constexpr int kLetterTicks = 14;
+constexpr double kKeyContrast = 3.0;
 
 std::string symbolArt(int n) {
   return "art/symbol" + std::to_string(n) + ".png";
@@ -64,13 +66,9 @@ class CodingScreen : public BackKeyScene {
     if (music == 1) ui::playMusic("mus_game");
 
     if (player.tutorial4 == 0) {
-      player.tutorial4 = 1;
-      settings.set("player.tutorial4", 1);
-      after(500, [] { showTutorial(9); });
+      after(500, [] { showOneTimeBalloon(9, player.tutorial4, "player.tutorial4"); });
     } else if (update_ && bugs_ > 0 && player.tutorial8 == 0) {
-      player.tutorial8 = 1;
-      settings.set("player.tutorial8", 1);
-      after(500, [] { showTutorial(25); });
+      after(500, [] { showOneTimeBalloon(25, player.tutorial8, "player.tutorial8"); });
     }
   }
 
@@ -143,6 +141,15 @@ class CodingScreen : public BackKeyScene {
                                                    kw - 6, kh - 6, 8);
       key->fill = ui::colour(c);
       key->id = "key" + std::to_string(i);
+      // Some button colours are the desk's own shade (or see-through over it): such a key gets
+      // an edge that stands out from what it stands on, as controls must (3:1).
+      if (ui::contrastRatio(key->fill, room_.keyGround) < kKeyContrast) {
+        const display::Color white{1, 1, 1, 1}, black{0, 0, 0, 1};
+        key->stroke = ui::contrastRatio(white, room_.keyGround) >= ui::contrastRatio(black, room_.keyGround)
+                          ? white
+                          : black;
+        key->strokeWidth = 2;
+      }
       if (display::Image* s = display::newImage(view(), symbolArt(symbolOfKey(i)))) {
         s->x = key->x;
         s->y = key->y;

@@ -31,7 +31,8 @@ class AppComplete : public scene::Scene {
           [this](int) {
             if (!icon_) return;
             display::Bounds b = icon_->contentBounds();
-            ui::burst(view(), rnd::between(static_cast<int>(b.xMin), static_cast<int>(b.xMax)),
+            ui::burst(ui::effectsUnderText(view()),
+                      rnd::between(static_cast<int>(b.xMin), static_cast<int>(b.xMax)),
                       rnd::between(static_cast<int>(b.yMin), static_cast<int>(b.yMax)));
           },
           5, this);
@@ -63,9 +64,12 @@ class AppComplete : public scene::Scene {
     }
     icon_ = celebration::appIcon(v, appicon, w / 2 + 30, top + 90, 1.4);
     if (icon_) icon_->id = "icon";
-    ui::text(v, newapp.update ? "App Update Complete!" : title + " Complete!", w / 2 + 30, top + 180, 20,
-             p.textwhite)
-        ->id = "heading";
+    // A title of fourteen wide letters and " Complete!" is wider than the band: it shrinks, and
+    // at the last ends in "...", centred on the screen.
+    display::Text* heading = ui::text(v, newapp.update ? "App Update Complete!" : title + " Complete!", w / 2,
+                                      top + 180, 20, p.textwhite);
+    heading->id = "heading";
+    display::fitText(heading, w - 24, 14);
     ui::text(v, newapp.update ? "Tap below to launch your update!" : "Tap below to launch your new app!",
              w / 2 + 30, top + 226, 13, p.textwhite)
         ->id = "subline";

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/keyhandler.h"
+#include "core/one_time_balloon.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/ui.h"
@@ -29,13 +30,7 @@ class AppWiz1 : public BackKeyScene {
     ui::playSfx("sfx_slide");
     build();
     if (newapp.update && player.tutorial6 == 0) {
-      player.tutorial6 = 1;
-      settings.set("player.tutorial6", 1);
-      after(500, [] {
-        scene::showOverlay(
-            "ov_tutorial",
-            {.effect = scene::Effect::ZoomFade, .time = 200, .params = scene::Params().set("whichpart", 11)});
-      });
+      after(500, [] { showOneTimeBalloon(11, player.tutorial6, "player.tutorial6"); });
     }
   }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/keyhandler.h"
+#include "core/one_time_balloon.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/ui.h"
@@ -18,6 +19,7 @@
 #include "platform/files.h"
 #include "platform/photos.h"
 #include "platform/scene.h"
+#include "platform/storereview.h"
 
 namespace {
 
@@ -36,13 +38,7 @@ class AppWiz3 : public BackKeyScene {
     ui::playSfx("sfx_slide");
     build();
     if (whichPlatform == Platform::android && player.tutorial9 == 0) {
-      player.tutorial9 = 1;
-      settings.set("player.tutorial9", 1);
-      after(500, [] {
-        scene::showOverlay(
-            "ov_tutorial",
-            {.effect = scene::Effect::ZoomFade, .time = 200, .params = scene::Params().set("whichpart", 26)});
-      });
+      after(500, [] { showOneTimeBalloon(26, player.tutorial9, "player.tutorial9"); });
     }
   }
 
@@ -122,10 +118,22 @@ class AppWiz3 : public BackKeyScene {
     if (coin_) coin_->isVisible = price != 0;
   }
 
+  // Android asks for the storage permission at run time from 6.0 on; older versions granted it
+  // with the install. A phone that does not say its version is taken to be a recent one.
+  static bool needsStoragePermission() {
+    if (whichPlatform != Platform::android) return false;
+    const std::string version = storereview::systemVersion();
+    int major = 0;
+    std::size_t i = 0;
+    for (; i < version.size() && i < 4 && version[i] >= '0' && version[i] <= '9'; ++i)
+      major = major * 10 + (version[i] - '0');
+    return i == 0 || major >= 6;
+  }
+
   void chooseIcon() {
     if (committed_) return;
     auto alive = alive_;
-    if (whichPlatform == Platform::android && photos::storagePermission() != photos::Permission::Granted) {
+    if (needsStoragePermission() && photos::storagePermission() != photos::Permission::Granted) {
       photos::PermissionTexts texts;
       texts.critical = true;
       texts.rationaleTitle = "Storage access required";

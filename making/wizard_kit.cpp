@@ -23,14 +23,15 @@ void buildFrame(display::Group* parent, int step) {
   double w = display::contentWidth(), h = display::contentHeight();
   ui::background(parent);
   // The steps write in white and yellow: a dark shade of the theme over the pale room
-  // background keeps them readable.
+  // background keeps them readable (in the pale palettes too, hence darkened as words need).
   display::Rect* shade = display::newRect(parent, w / 2, h / 2, w, h);
-  shade->fill = ui::colour(p.gray4);
-  shade->fill.a = 0.92;
+  Color ground = p.gray4;
+  ground.a = 0.92;
+  shade->fill = ui::bandColour(ground);
 
   double barH = 32 + goffsetY, cy = goffsetY + 16;
   display::Rect* bar = display::newRect(parent, w / 2, barH / 2, w, barH);
-  bar->fill = ui::colour(p.gray1);
+  bar->fill = ui::bandColour(p.gray1);
   if (display::Image* coin = display::newImage(parent, "art/icon_coin.png")) {
     coin->x = 14;
     coin->y = cy;

@@ -75,7 +75,8 @@ class Object {
   void removeSelf();
   void toFront();
   void toBack();
-  Bounds contentBounds() const;  // in content coordinates, after every parent's transform
+  void moveBelow(Object* sibling);  // just under a sibling of the same group
+  Bounds contentBounds() const;     // in content coordinates, after every parent's transform
   void localToContent(double lx, double ly, double& cx, double& cy) const;
   void contentToLocal(double cx, double cy, double& lx, double& ly) const;
   bool visibleOnScreen() const;  // this and every parent visible, with alpha above 0
@@ -213,6 +214,11 @@ class Text : public Object {
   std::string text_, font_;
   double fontSize_ = 12, wrapWidth_ = 0;
 };
+
+// Makes a one-line text fit `maxWidth`: first a smaller size, down to `minSize`, then whole
+// characters cut from its end (never half a UTF-8 sequence) with "..." after them. A text that
+// fits already is left as it is. Its position and alignment stay.
+void fitText(Text* text, double maxWidth, double minSize);
 
 // A one-line native text field.
 class TextField : public Object {

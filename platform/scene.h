@@ -6,7 +6,11 @@
 //   Order: new.create, new.show(Will), old.hide(Will), the transition, old.hide(Did),
 //   new.show(Did), old.destroy.
 // - One overlay at most, always modal: while it shows, touches never reach the scene below.
-//   showOverlay while one shows hides that one first (without effect).
+//   An overlay never takes another's place unseen: one asked for while another shows (or while
+//   earlier ones still wait) waits its turn and opens once the ones before it have been hidden,
+//   in the order they were asked for. Waiting overlays die with the scene they were asked over.
+//   Options::onOpen runs when its turn comes, just before it is built: whatever the overlay
+//   owns on the screen below (a blurred backdrop, a flag that says it is up) is laid there.
 //   Overlay order: create, show(Will), transition, show(Did); hide: hide(Will), transition,
 //   hide(Did), destroy.
 // - A scene's timers started with the scene as owner die with it.
@@ -81,14 +85,16 @@ struct Options {
   Effect effect = Effect::None;
   double time = 0;
   Params params{};
+  std::function<void()> onOpen{};  // overlays only: runs when it is its turn to open
 };
 
 void gotoScene(const std::string& name, Options options = {});
 void showOverlay(const std::string& name, Options options = {});
 void hideOverlay(Effect effect = Effect::SlideDown, double time = 200);
 
-std::string currentName();  // "" before the first scene
-std::string overlayName();  // "" when none shows
+std::string currentName();      // "" before the first scene
+std::string overlayName();      // "" when none shows
+std::size_t waitingOverlays();  // overlays asked for that wait for the one showing
 Scene* current();
 Scene* overlay();
 bool isTransitioning();

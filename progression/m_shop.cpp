@@ -5,6 +5,7 @@
 
 #include "core/keyhandler.h"
 #include "core/levels.h"
+#include "core/one_time_balloon.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/ui.h"
@@ -56,13 +57,7 @@ void ShopScene::create(const scene::Params&) {
   timerMenu = every(1000, [this] { tick(); });
 
   if (player.tutorial3 == 0) {
-    player.tutorial3 = 1;
-    settings.set("player.tutorial3", 1);
-    after(500, [] {
-      scene::showOverlay(
-          "ov_tutorial",
-          {.effect = scene::Effect::ZoomFade, .time = 200, .params = scene::Params().set("whichpart", 8)});
-    });
+    after(500, [] { showOneTimeBalloon(8, player.tutorial3, "player.tutorial3"); });
   }
 }
 
@@ -111,14 +106,14 @@ void ShopScene::buildRow(display::Group* content, display::ScrollList* list, con
 
   if (row.itemtype == kItemHeading) {
     display::Rect* band = display::newRect(content, w / 2, cy, w, h);
-    band->fill = ui::colour(p.gray1);
+    band->fill = ui::bandColour(p.gray1);
     band->id = id;
     ui::text(content, row.title1, w / 2, cy, 15, p.textyellow)->id = id + "_title1";
     return;
   }
 
   display::Rect* bg = display::newRect(content, w / 2, cy, w, h);
-  bg->fill = ui::colour(p.halfgray1);
+  bg->fill = ui::bandColour(p.halfgray1);
   bg->id = id;
   if (!row.icon.empty()) {
     if (display::Image* icon = display::newImageRect(content, row.icon, 40, 40)) {
@@ -184,17 +179,15 @@ void ShopScene::buyTapped(const OfferedRow& row) {
   player.itemID = row.real_id;
   timers::cancel(track_);
   track_ = every(100, [this] { trackPurchase(); });
-  ui::captureBackdrop(view());
-  scene::showOverlay("ov_confirmbuy", {.effect = scene::Effect::ZoomFade,
-                                       .time = 200,
-                                       .params = scene::Params()
-                                                     .set("title1", row.title1)
-                                                     .set("title2", row.title2)
-                                                     .set("caption", row.caption)
-                                                     .set("caption2", row.caption2)
-                                                     .set("price", static_cast<double>(row.price))
-                                                     .set("energy", row.energy)
-                                                     .set("itemtype", row.itemtype)});
+  scene::showOverlay("ov_confirmbuy",
+                     ui::overlayOpening(view(), scene::Params()
+                                                    .set("title1", row.title1)
+                                                    .set("title2", row.title2)
+                                                    .set("caption", row.caption)
+                                                    .set("caption2", row.caption2)
+                                                    .set("price", static_cast<double>(row.price))
+                                                    .set("energy", row.energy)
+                                                    .set("itemtype", row.itemtype)));
 }
 
 void ShopScene::purchaseItem() {
@@ -217,7 +210,8 @@ void ShopScene::trackPurchase() {
     bars_.refreshMoney();
     bars_.refreshEnergy();
     XpAwardEdges edges;
-    edges.onFinished = [this](bool leveledUp) { awardFinished(leveledUp); };
+    const int fromLevel = player.level;
+    edges.onFinished = [this, fromLevel](bool leveledUp) { awardFinished(leveledUp, fromLevel); };
     startXpAward(this, effects_.get(), &bars_, std::move(edges));
   }
   buildList();
@@ -225,14 +219,14 @@ void ShopScene::trackPurchase() {
   bars_.refreshEnergy();
 }
 
-void ShopScene::awardFinished(bool leveledUp) {
+void ShopScene::awardFinished(bool leveledUp, int fromLevel) {
   // What the new level unlocked may now be on offer.
   buildList();
-  if (leveledUp) after(500, [this] { showLevelUp(); });
+  if (leveledUp) after(500, [this, fromLevel] { showLevelUp(fromLevel); });
 }
 
-void ShopScene::showLevelUp() {
-  openLevelUp(view(), 2);
+void ShopScene::showLevelUp(int fromLevel) {
+  openLevelUp(view(), 2, fromLevel);
 }
 
 void registerShop() {

@@ -29,8 +29,8 @@ class ShopScene : public BackKeyScene, public ShopHooks {
                 double h);
   void buyTapped(const OfferedRow& row);
   void trackPurchase();
-  void awardFinished(bool leveledUp);
-  void showLevelUp();
+  void awardFinished(bool leveledUp, int fromLevel);
+  void showLevelUp(int fromLevel);
   void tick();
 
   ui::MainBars bars_;

@@ -32,7 +32,7 @@ void ConfirmBuyScene::create(const scene::Params& params) {
 
   const double bandH = 200, top = h / 2 - bandH / 2, btnH = 48;
   display::Rect* band = display::newRect(view(), w / 2, h / 2, w, bandH);
-  band->fill = ui::colour(p.gray2);
+  band->fill = ui::bandColour(p.gray2);
   band->id = "band";
 
   std::string title = params.text("title1");

@@ -1,5 +1,7 @@
 #include "progression/ov_levelup.h"
 
+#include <algorithm>
+
 #include "core/dashboard_hooks.h"
 #include "core/levels.h"
 #include "core/overlay_parts.h"
@@ -39,11 +41,11 @@ void LevelUpOverlay::create(const scene::Params& params) {
 
   double pw = 300, ph = 380, top = h / 2 - ph / 2, mid = h / 2 + 10;
   display::Rect* panel = display::newRoundedRect(view(), w / 2, h / 2, pw, ph, 8);
-  panel->fill = ui::colour(p.gray2);
+  panel->fill = ui::bandColour(p.gray2);
   ui::text(view(), "LEVEL UP!", w / 2, top + 32, 30, p.textyellow)->id = "level_up";
   ui::text(view(), kCheers[rnd::between(1, 5) - 1], w / 2, top + 64, 15, p.textwhite)->id = "cheer";
   display::Rect* band = display::newRect(view(), w / 2, mid, w, 170);
-  band->fill = ui::colour(p.gray5);
+  band->fill = ui::bandColour(p.gray1);  // the dark band: its white and yellow words must read
   titleX_ = w / 2;
   hintX_ = w / 2;
   if (!pages_.empty()) {
@@ -79,7 +81,7 @@ void LevelUpOverlay::create(const scene::Params& params) {
   newDancer(view(), 40, top + ph - 56);
   display::Bounds area = panel->contentBounds();
   after(500, [this, area] {
-    burstsOver(view(), area, this);
+    burstsOver(ui::effectsUnderText(view()), area, this);
     ui::playSfx("sfx_slide");
     firstReveal();
   });
@@ -89,7 +91,7 @@ void LevelUpOverlay::firstReveal() {
   if (pages_.empty()) {
     if (display::Text* hint = hint_.get()) transition::to(hint, {.x = hintX_}, {.time = 200});
     double w = display::contentWidth(), h = display::contentHeight();
-    display::newEmitter(view(), "pop.json", w / 2, h / 2);
+    display::newEmitter(ui::effectsUnderText(view()), "pop.json", w / 2, h / 2);
     if (display::Image* pop = pop_.get()) {
       display::Weak<display::Image> weakPop(pop);
       transition::to(pop, {.xScale = 0.9, .yScale = 0.9}, {.time = 200, .onComplete = [weakPop] {
@@ -116,7 +118,7 @@ void LevelUpOverlay::firstReveal() {
 void LevelUpOverlay::reveal(int kind, bool slideTitleAfter) {
   double w = display::contentWidth(), h = display::contentHeight();
   const Page& pg = kPages[kind];
-  display::newEmitter(view(), "pop.json", w / 2, h / 2);
+  display::newEmitter(ui::effectsUnderText(view()), "pop.json", w / 2, h / 2);
   if (display::Image* pop = pop_.get()) {
     pop->xScale = pop->yScale = 0.01;
     display::Weak<display::Image> weakPop(pop);
@@ -176,15 +178,21 @@ void registerLevelUpOverlay() {
   scene::registerScene("ov_levelup", [] { return std::make_unique<LevelUpOverlay>(); });
 }
 
-void openLevelUp(display::Group* screen, int source) {
-  ui::captureBackdrop(screen);
-  Unlocks u = unlockItems(player.level);
-  scene::showOverlay("ov_levelup", {.effect = scene::Effect::ZoomFade,
-                                    .time = 300,
-                                    .params = scene::Params()
-                                                  .set("newcat", u.newcat)
-                                                  .set("newfeatures", u.newfeatures)
-                                                  .set("newitems", u.newitems)
-                                                  .set("newprices", u.newprices)
-                                                  .set("source", source)});
+void openLevelUp(display::Group* screen, int source, int fromLevel, std::function<void()> onOpen) {
+  Unlocks u;
+  for (int level = std::min(fromLevel + 1, player.level); level <= player.level; ++level) {
+    Unlocks one = unlockItems(level);
+    u.newcat = std::max(u.newcat, one.newcat);
+    u.newfeatures = std::max(u.newfeatures, one.newfeatures);
+    u.newitems = std::max(u.newitems, one.newitems);
+    u.newprices = std::max(u.newprices, one.newprices);
+  }
+  scene::showOverlay("ov_levelup", ui::overlayOpening(screen,
+                                                      scene::Params()
+                                                          .set("newcat", u.newcat)
+                                                          .set("newfeatures", u.newfeatures)
+                                                          .set("newitems", u.newitems)
+                                                          .set("newprices", u.newprices)
+                                                          .set("source", source),
+                                                      std::move(onOpen), 300));
 }

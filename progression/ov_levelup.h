@@ -4,6 +4,7 @@
 // `newprices` (0 or 1) and `source` (1 the dashboard, 2 the shop). Once hidden it sets ovID to
 // 0 and, from the dashboard, calls showDay1 on it.
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "platform/display.h"
@@ -32,6 +33,8 @@ class LevelUpOverlay : public scene::Scene {
 
 void registerLevelUpOverlay();
 
-// Lays the blurred backdrop over `screen`, applies the unlocks of the level now reached and
-// opens ov_levelup for them (`source` 1 from the dashboard, 2 from the shop).
-void openLevelUp(display::Group* screen, int source);
+// Applies the unlocks of every level above `fromLevel` up to the one now reached (an award can
+// cross more than one) and opens ov_levelup with all of their pages over the blurred backdrop
+// of `screen` (`source` 1 from the dashboard, 2 from the shop). `onOpen` runs when it opens (it
+// may wait for another overlay).
+void openLevelUp(display::Group* screen, int source, int fromLevel, std::function<void()> onOpen = {});

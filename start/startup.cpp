@@ -31,9 +31,17 @@ namespace {
 constexpr double kDefaultProbeMs = 2000;
 
 bool testNetworkConnection() {
-  const std::string host = config::text("reachability.host", "");
+  std::string host = config::text("reachability.host", "");
+  int port = static_cast<int>(config::number("reachability.port", 80));
+  // With a board to talk to, online means the board can be reached: the public host of the
+  // settings stands in only for builds that have none.
+  std::string boardHost;
+  int boardPort = 0;
+  if (network::hostAndPort(config::text("board.address", ""), boardHost, boardPort)) {
+    host = boardHost;
+    port = boardPort;
+  }
   if (host.empty()) return false;
-  const int port = static_cast<int>(config::number("reachability.port", 80));
   const double timeoutMs = config::number("reachability.timeoutMs", kDefaultProbeMs);
   return network::canConnect(host, port, std::max(timeoutMs, 0.0) / 1000.0);
 }
@@ -71,6 +79,8 @@ void startGame() {
   // 2-4. Notifications and the photo picker; the other services are linked in and need no step
   // of their own here, and this build draws no status bar.
   notifications::start();
+  // The photo picker of the wizard's third step (on the desktop its stand-in, with the driver's
+  // commands for it).
   photos::start();
 
   // 5-9. Every global with its start value, the palettes, the platform's font and title, the

@@ -67,6 +67,16 @@ void Object::toBack() {
   p->children_.insert(p->children_.begin(), std::move(owned));
 }
 
+void Object::moveBelow(Object* sibling) {
+  if (!parent_ || !sibling || sibling == this || sibling->parent_ != parent_) return;
+  Group* p = parent_;
+  auto owned = p->release(this);
+  owned->parent_ = p;
+  auto at = std::find_if(p->children_.begin(), p->children_.end(),
+                         [sibling](const std::unique_ptr<Object>& c) { return c.get() == sibling; });
+  p->children_.insert(at, std::move(owned));
+}
+
 // Local point (relative to this object's own origin) to parent coordinates.
 static void toParent(const Object& o, double lx, double ly, double& px, double& py) {
   double sx = lx * o.xScale, sy = ly * o.yScale;
@@ -303,6 +313,26 @@ void Text::setFont(const std::string& font, double size) {
 void Text::setWrapWidth(double width) {
   wrapWidth_ = width;
   measure();
+}
+
+void fitText(Text* text, double maxWidth, double minSize) {
+  if (!text || maxWidth <= 0) return;
+  const std::string font = text->font();
+  double size = text->fontSize();
+  while (text->width() > maxWidth && size - 0.5 >= minSize) {
+    size -= 0.5;
+    text->setFont(font, size);
+  }
+  if (text->width() <= maxWidth) return;
+  std::string cut = text->text();
+  while (!cut.empty()) {
+    std::size_t end = cut.size() - 1;
+    while (end > 0 && (static_cast<unsigned char>(cut[end]) & 0xC0) == 0x80) --end;
+    cut.erase(end);
+    while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+    if (measureText(cut + "...", font, size, 0).w <= maxWidth) break;
+  }
+  text->setText(cut + "...");
 }
 
 void Text::measure() {

@@ -208,6 +208,36 @@ void touch(display::Touch::Phase phase, int id, double x, double y) {
   }
 }
 
+namespace {
+
+display::ScrollList* listAt(display::Object* o, double x, double y) {
+  if (!o->isVisible || o->alpha <= 0) return nullptr;
+  if (o->kind() != display::Kind::Group && o->kind() != display::Kind::ScrollList) return nullptr;
+  auto* g = static_cast<display::Group*>(o);
+  bool isList = o->kind() == display::Kind::ScrollList;
+  if (isList && !o->contentBounds().contains(x, y)) return nullptr;
+  for (size_t i = g->numChildren(); i-- > 0;) {
+    if (display::ScrollList* inner = listAt(g->child(i), x, y)) return inner;
+  }
+  return isList ? static_cast<display::ScrollList*>(o) : nullptr;
+}
+
+}  // namespace
+
+bool scrollAt(double x, double y, double dy) {
+  display::Group& root = display::stage();
+  display::Object* floor = internal::modalFloor();
+  for (size_t i = root.numChildren(); i-- > 0;) {
+    display::Object* o = root.child(i);
+    if (display::ScrollList* list = listAt(o, x, y)) {
+      list->scrollTo(list->scrollY() + dy);
+      return true;
+    }
+    if (o == floor) break;
+  }
+  return false;
+}
+
 void tap(double x, double y) {
   touch(display::Touch::Phase::Began, 0, x, y);
   touch(display::Touch::Phase::Ended, 0, x, y);

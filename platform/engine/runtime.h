@@ -37,6 +37,9 @@ void removeEnterFrame(int id);
 void touch(display::Touch::Phase phase, int id, double x, double y);
 // Sends began and ended at (x, y).
 void tap(double x, double y);
+// A mouse wheel at (x, y): the topmost visible list there that an overlay does not cover
+// scrolls by `dy` points (positive: further down the list). False when no list is there.
+bool scrollAt(double x, double y, double dy);
 // Types into a text field as a phone's keyboard does: one whole character at a time, one edit
 // event each, stopping once the field loses the focus on the way.
 void typeInto(display::TextField& field, const std::string& text);

@@ -2,6 +2,7 @@
 // at a safe point of the frame (never inside the handler that asked for them).
 #include <deque>
 #include <map>
+#include <vector>
 
 #include "platform/engine/internal.h"
 #include "platform/engine/runtime.h"
@@ -47,6 +48,11 @@ class Manager {
   std::map<std::string, Factory> factories;
   std::unique_ptr<Scene> current, overlay;
   std::deque<std::function<void()>> queue;
+  struct Waiting {
+    std::string name;
+    Options options;
+  };
+  std::deque<Waiting> waiting;  // overlays asked for while another showed, in order
   bool busy = false;
   bool pumpPosted = false;
 
@@ -96,7 +102,8 @@ class Manager {
   }
 
   void doGoto(const std::string& name, const Options& options) {
-    // An overlay never outlives the scene it was shown over.
+    // An overlay never outlives the scene it was shown over, nor does one waiting to show.
+    waiting.clear();
     if (overlay) {
       overlay->hide(Phase::Will);
       overlay->hide(Phase::Did);
@@ -146,12 +153,24 @@ class Manager {
     }
   }
 
-  void doShowOverlay(const std::string& name, const Options& options) {
-    if (overlay) {
-      overlay->hide(Phase::Will);
-      overlay->hide(Phase::Did);
-      discard(overlay);
+  void requestOverlay(const std::string& name, const Options& options) {
+    if (overlay || !waiting.empty()) {
+      waiting.push_back({name, options});
+      return;
     }
+    doShowOverlay(name, options);
+  }
+
+  void openNextWaiting() {
+    if (overlay || waiting.empty()) return;
+    Waiting next = std::move(waiting.front());
+    waiting.pop_front();
+    doShowOverlay(next.name, next.options);
+  }
+
+  void doShowOverlay(const std::string& name, const Options& options) {
+    if (!factories.count(name)) return;
+    if (options.onOpen) options.onOpen();
     overlay = build(name, options.params, current.get());
     if (!overlay) return;
     overlay->show(Phase::Will);
@@ -171,15 +190,23 @@ class Manager {
     t.onComplete = complete;
     double w = display::contentWidth(), h = display::contentHeight();
     switch (options.effect) {
-      case Effect::ZoomFade:
-        // Zoom about the screen centre: the view's origin moves with its scale.
+      case Effect::ZoomFade: {
+        // The veil stays full-screen and only fades in; the panel zooms about the screen centre.
         v->alpha = 0;
-        v->xScale = v->yScale = 0.01;
-        v->x = w / 2 * (1 - 0.01);
-        v->y = h / 2 * (1 - 0.01);
+        display::Group* zoom = zoomGroupFor(v, w, h);
+        zoom->xScale = zoom->yScale = 0.01;
+        zoom->x = w / 2 * (1 - 0.01);
+        zoom->y = h / 2 * (1 - 0.01);
         t.easing = transition::Easing::OutQuad;
-        transition::to(v, {.x = 0.0, .y = 0.0, .alpha = 1.0, .xScale = 1.0, .yScale = 1.0}, t);
+        display::Weak<display::Group> zoomed(zoom);
+        t.onComplete = [zoomed, complete] {
+          if (display::Group* z = zoomed.get()) unzoom(z);
+          complete();
+        };
+        transition::to(v, {.alpha = 1.0}, {.time = t.time});
+        transition::to(zoom, {.x = 0.0, .y = 0.0, .xScale = 1.0, .yScale = 1.0}, t);
         break;
+      }
       case Effect::FromTop:
         v->y = -h;
         transition::to(v, {.y = 0.0}, t);
@@ -196,6 +223,34 @@ class Manager {
     }
   }
 
+  // Gathers every child of an overlay's view that does not cover the whole screen into one
+  // group, in their order and at the place of the first of them.
+  static display::Group* zoomGroupFor(display::Group* v, double w, double h) {
+    std::vector<display::Object*> moving;
+    for (std::size_t i = 0; i < v->numChildren(); ++i) {
+      display::Object* c = v->child(i);
+      display::Bounds b = c->contentBounds();
+      bool coversScreen = b.xMin <= 0.5 && b.yMin <= 0.5 && b.xMax >= w - 0.5 && b.yMax >= h - 0.5;
+      if (!coversScreen) moving.push_back(c);
+    }
+    display::Group* zoom = display::newGroup(v);
+    if (!moving.empty()) zoom->moveBelow(moving.front());
+    for (display::Object* c : moving) zoom->insert(c);
+    return zoom;
+  }
+
+  // Puts the zoomed children back where their group stands, and drops the group.
+  static void unzoom(display::Group* zoom) {
+    display::Group* v = zoom->parent();
+    if (!v) return;
+    while (zoom->numChildren() > 0) {
+      display::Object* c = zoom->child(0);
+      v->insert(c);
+      c->moveBelow(zoom);
+    }
+    zoom->removeSelf();
+  }
+
   void doHideOverlay(Effect effect, double time) {
     if (!overlay) return;
     overlay->hide(Phase::Will);
@@ -203,6 +258,8 @@ class Manager {
       std::unique_ptr<Scene> gone = std::move(overlay);
       if (gone) gone->hide(Phase::Did);
       discard(gone);
+      // The next waiting overlay takes its turn behind whatever was asked for meanwhile.
+      if (!waiting.empty()) queue.push_back([this] { openNextWaiting(); });
       finish();
     };
     busy = true;
@@ -239,7 +296,7 @@ void gotoScene(const std::string& name, Options options) {
 
 void showOverlay(const std::string& name, Options options) {
   auto& m = Manager::get();
-  m.enqueue([&m, name, options] { m.doShowOverlay(name, options); });
+  m.enqueue([&m, name, options] { m.requestOverlay(name, options); });
 }
 
 void hideOverlay(Effect effect, double time) {
@@ -257,6 +314,10 @@ std::string overlayName() {
   return m.overlay ? m.overlay->name() : "";
 }
 
+std::size_t waitingOverlays() {
+  return Manager::get().waiting.size();
+}
+
 Scene* current() {
   return Manager::get().current.get();
 }
@@ -270,6 +331,7 @@ bool isTransitioning() {
 void reset() {
   auto& m = Manager::get();
   m.queue.clear();
+  m.waiting.clear();
   m.busy = false;
   Manager::discard(m.overlay);
   Manager::discard(m.incoming);

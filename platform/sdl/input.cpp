@@ -39,6 +39,14 @@ std::string oneLinePaste(const std::string& text, size_t maxBytes) {
   return out;
 }
 
+bool wheelAt(double x, double y, double notches) {
+  // A notch moves the list by about half a row, as phones' own lists go under a mouse.
+  constexpr double kPointsPerNotch = 40;
+  bool moved = engine::scrollAt(x, y, -notches * kPointsPerNotch);
+  tasks::runPending();
+  return moved;
+}
+
 void Input::touchAt(int phase, int id, double wx, double wy) {
   double cx, cy;
   backend_.windowToContent(wx, wy, cx, cy);
@@ -94,6 +102,17 @@ void Input::handle(const SDL_Event& e) {
       mouseDown_ = false;
       touchAt(static_cast<int>(Phase::Ended), 0, e.button.x, e.button.y);
       break;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      int mx = 0, my = 0;
+      SDL_GetMouseState(&mx, &my);
+      double cx, cy;
+      backend_.windowToContent(mx, my, cx, cy);
+      double notches = e.wheel.y;
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      wheelAt(cx, cy, notches);
+      break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

@@ -36,6 +36,8 @@ class Input {
 // Types `text` into the focused field one character at a time (one edit event each), as a
 // keyboard would, stopping if the field loses the focus.
 void typeIntoFocus(const std::string& text);
+// Wheel notches at (x, y) in content points (positive: away from the player, up the list).
+bool wheelAt(double x, double y, double notches);
 // Pasted text for a one-line field: line breaks and tabs become spaces, other control
 // characters go, and it is cut (at a character boundary) to `maxBytes`.
 std::string oneLinePaste(const std::string& text, size_t maxBytes);

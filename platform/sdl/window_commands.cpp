@@ -15,6 +15,7 @@
 #include "platform/drive/driver.h"
 #include "platform/engine/runtime.h"
 #include "platform/sdl/image_cache.h"
+#include "platform/sdl/input.h"
 #include "platform/sdl/picture_check.h"
 
 namespace sdlwin {
@@ -84,6 +85,17 @@ void addWindowCommands(WindowBackend& backend) {
       throw std::runtime_error("the picture is not the size of the screen: " + file);
     }
     return {{"difference", fixed(d.mean)}, {"changed", fixed(d.changed)}};
+  });
+  // The mouse wheel over an object: `wheel NAME NOTCHES` (negative: down the list).
+  driver::addCommand("wheel", [](const std::string& args) -> driver::Answer {
+    std::istringstream in(args);
+    std::string name;
+    double notches = 0;
+    if (!(in >> name >> notches)) throw std::runtime_error("wheel takes a name and a count of notches");
+    display::Object* o = driver::find(name);
+    if (!o) throw std::runtime_error("no visible object " + name);
+    display::Bounds b = o->contentBounds();
+    return {{"scrolled", wheelAt((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2, notches)}};
   });
   driver::addCommand("window", [](const std::string&) -> driver::Answer {
     return {{"renderer", g_renderer}, {"first_frame_ms", fixed(g_firstFrameMs)}};

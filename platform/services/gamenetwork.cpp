@@ -29,6 +29,7 @@ void showBanner(const std::string& text) {
   display::Text* line = display::newText(banner, text, w / 2, 28, font, 13);
   line->fill = {1, 1, 1, 1};
   line->id = "achievement_banner_text";
+  display::fitText(line, w - 44, 9);
   banner->y = -60;
   display::Weak<display::Group> self(banner);
   transition::to(banner, {.y = 0.0}, {.time = 250});
@@ -85,7 +86,9 @@ bool isConnected() {
 
 void unlockAchievement(const std::string& id) {
   calls::record("gamenetwork", "unlock " + id + (g_connected ? "" : " (not signed in: dropped)"));
-  if (g_connected) showBanner("Achievement unlocked: " + id);
+  // The network shows the name the achievement is registered under, never its id.
+  const std::string name = config::text("gamenetwork.achievementNames." + id, "");
+  if (g_connected) showBanner(name.empty() ? "Achievement unlocked!" : "Achievement unlocked: " + name);
 }
 
 void setHighScore(const std::string& leaderboardId, long long value) {

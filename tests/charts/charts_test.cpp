@@ -56,7 +56,9 @@ TEST_F(Charts, OnlineRowsWithRankColoursAndShades) {
     const Color& ink = rank <= 3 ? p.textcyan : rank % 2 == 1 ? p.textlightyellow : p.textwhite;
     EXPECT_TRUE(same(title->fill, ink)) << r;
     auto* band = dynamic_cast<display::Rect*>(driver::find(r));
-    EXPECT_TRUE(same(band->fill, rank % 2 == 1 ? p.halfgray1 : p.halfgray2)) << r;
+    // The shades alternate, each darkened as far as its names need to read.
+    display::Color shade = ui::bandColour(rank % 2 == 1 ? p.halfgray1 : p.halfgray2);
+    EXPECT_TRUE(band->fill.r == shade.r && band->fill.g == shade.g && band->fill.b == shade.b) << r;
   }
   EXPECT_FALSE(visible("row6"));
 }
@@ -81,10 +83,11 @@ TEST_F(Charts, MoneyRefreshAndFirstVisitBalloon) {
   player.tutorial2 = 0;
   player.money = 1200;
   enter();
-  EXPECT_EQ(saved("player.tutorial2"), 1);
+  EXPECT_NE(saved("player.tutorial2"), 1);  // spent once the balloon is up, not before
   EXPECT_EQ(overlayName(), "");
   cmd("wait 450");
   EXPECT_EQ(overlayName(), "ov_tutorial");
+  EXPECT_EQ(saved("player.tutorial2"), 1);
   cmd("calls");
   player.money = 12345;
   player.energy = 99;

@@ -7,6 +7,7 @@
 
 #include "platform/config.h"
 #include "platform/files.h"
+#include "platform/network.h"
 #include "platform/random.h"
 
 namespace {
@@ -64,6 +65,36 @@ TEST(BuildSettings, PathsReachIntoObjectsAndArrays) {
   EXPECT_FALSE(config::loadText("[1]", error));
   EXPECT_FALSE(config::loadText("{", error));
   EXPECT_EQ(config::text("board.address", ""), "https://b") << "a failed load changes nothing";
+}
+
+TEST(ProbeAddress, TheBoardsHostAndPortComeFromItsAddress) {
+  struct Case {
+    const char* url;
+    const char* host;
+    int port;  // 0: not an address the probe can use
+  } cases[] = {
+      {"http://127.0.0.1:8765", "127.0.0.1", 8765},
+      {"https://board.example.org/api/v1?x=1", "board.example.org", 443},
+      {"HTTP://board.example.org", "board.example.org", 80},
+      {"http://user:pw@10.0.0.2:81/", "10.0.0.2", 81},
+      {"http://[::1]:9000/", "::1", 9000},
+      {"", "", 0},
+      {"board.example.org:80", "", 0},
+      {"ftp://board.example.org", "", 0},
+      {"http://:80", "", 0},
+      {"http://host:99999", "", 0},
+      {"http://host:8x", "", 0},
+  };
+  for (const Case& c : cases) {
+    std::string host = "?";
+    int port = -1;
+    bool ok = network::hostAndPort(c.url, host, port);
+    EXPECT_EQ(ok, c.port != 0) << c.url;
+    if (ok) {
+      EXPECT_EQ(host, c.host) << c.url;
+      EXPECT_EQ(port, c.port) << c.url;
+    }
+  }
 }
 
 TEST(RandomSource, BetweenCoversBothEndsOnlyAndRepeatsForASeed) {

@@ -103,4 +103,29 @@ TEST_F(DashboardAward, NothingLeavesWhileItRuns) {
   EXPECT_EQ(sceneName(), "m_menu");
 }
 
+// One award from level 1 to 3: level 2 brings a category and features, level 3 a store item
+// and prices. Both levels' unlocks are applied, and the overlay shows every page.
+TEST_F(DashboardAward, CrossingTwoLevelsAppliesAndShowsBothLevelsUnlocks) {
+  newapp.update = true;
+  int cats = player.skill_cat_limit, price = player.skill_price, features = player.catfeatures[1];
+  award(0, 50);
+  cmd("wait 3600");  // 50 steps, then 500 ms
+  ASSERT_EQ(overlayName(), "ov_levelup");
+  EXPECT_EQ(get("player.level"), 3);
+  EXPECT_EQ(player.skill_cat_limit, cats + 1);
+  EXPECT_EQ(saved("player.skill_cat_limit"), cats + 1);
+  EXPECT_EQ(player.catfeatures[1], features + 1);
+  EXPECT_EQ(player.skill_price, price + 1);
+  cmd("wait 1000");
+  std::vector<std::string> pages = {text("page_title")};
+  for (int i = 0; i < 3; ++i) {
+    cmd("tap ok");
+    cmd("wait 600");
+    if (overlayName() != "ov_levelup") break;
+    pages.push_back(text("page_title"));
+  }
+  EXPECT_EQ(pages, (std::vector<std::string>{"New App Category", "New App Features", "New Store Upgrades",
+                                             "New App Prices"}));
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "economy_fixture.h"
+#include "platform/scene.h"
 
 using DayChangeTest = EconomyFixture;
 
@@ -179,4 +180,53 @@ TEST_F(DayChangeTest, ADayChangeEndsABoostAndFreesTheCampaign) {
   EXPECT_EQ(savedNumber("player.apps[1].conversionrate"), 3);
   EXPECT_EQ(player.items[20], 0);
   EXPECT_EQ(savedNumber("player.items[20]"), 0);
+}
+
+// No boost is seen to end in these cases, yet none runs after the day change: the campaign
+// must come back to the shop all the same, and it stays taken while a boost still runs.
+TEST_F(DayChangeTest, TheCampaignIsFreedWheneverNoBoostRunsAfterTheDayChange) {
+  struct Case {
+    const char* what;
+    bool pastLife, finished, unfinishedBoosted;
+    int freed;
+  } cases[] = {
+      {"a boosted app past its life decays out of its boost", true, true, false, 0},
+      {"bought while no app was finished", false, false, false, 0},
+      {"an unfinished app still carries a boost", false, false, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    player.apps.clear();
+    player.numapps = 0;
+    player.lastday = gameclock::toFields(gameclock::now()).day;
+    App& a = addApp(9, 0, 0, 0, c.finished);
+    a.lastconversionrate = c.unfinishedBoosted ? 4 : c.finished ? 4 : 9;
+    if (c.pastLife) a.lifectr = a.lifespan;
+    player.items[20] = 1;
+    moveClock(86400);
+    checkDayChange(0);
+    EXPECT_EQ(player.items[20], c.freed);
+    if (c.freed == 0) {
+      EXPECT_EQ(savedNumber("player.items[20]"), 0);
+    }
+  }
+}
+
+// The same through the game: back on the dashboard the next day, the shop sells it again.
+TEST_F(DayChangeTest, ADecayedBoostGivesTheCampaignBackToTheShop) {
+  App& a = addApp(9);
+  a.lastconversionrate = 4;  // a campaign runs on an app at the end of its life
+  a.lifectr = a.lifespan;
+  player.items[20] = 1;
+  player.name = "Tess Lindqvist";
+  player.tutorial = 6;
+  player.tutorial7 = 1;
+  settings.setMany({{"player.items[20]", 1}, {"player.numapps", 1}});
+  moveClock(86400);
+  player.timegone = 86400;
+  scene::gotoScene("m_menu");
+  cmd("wait 100");
+  EXPECT_EQ(a.conversionrate, 8);
+  EXPECT_EQ(a.lastconversionrate, 8);
+  EXPECT_EQ(saved("player.items[20]"), 0);
 }

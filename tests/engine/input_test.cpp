@@ -128,3 +128,15 @@ TEST_F(InputTest, HighResolutionImagesAreChosenAtScaleTwo) {
   engine::configureDisplay(320, 480);
   EXPECT_EQ(display::imageFileFor("art/x.png"), "art/x.png");
 }
+
+TEST_F(InputTest, TheWheelScrollsTheTopmostListUnderItAndNothingElse) {
+  auto* outer = display::newScrollList(nullptr, 0, 40, 320, 200);
+  for (int i = 0; i < 10; ++i) display::newRect(outer->content(), 160, 40 + i * 82, 300, 80);
+  EXPECT_TRUE(engine::scrollAt(160, 100, 120));
+  EXPECT_DOUBLE_EQ(outer->scrollY(), 120);
+  EXPECT_FALSE(engine::scrollAt(160, 20, 50));  // above the list
+  EXPECT_TRUE(engine::scrollAt(160, 100, -500));
+  EXPECT_DOUBLE_EQ(outer->scrollY(), 0);  // held at the top
+  outer->isVisible = false;
+  EXPECT_FALSE(engine::scrollAt(160, 100, 50));
+}

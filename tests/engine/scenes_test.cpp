@@ -1,4 +1,5 @@
 // The scene lifecycle and modal overlays.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,4 +110,89 @@ TEST_F(ScenesTest, ASceneChangeAskedInsideAHandlerWaitsForASafePoint) {
   EXPECT_EQ(scene::currentName(), "m_one");
   tasks::runPending();
   EXPECT_EQ(scene::currentName(), "m_two");
+}
+
+TEST_F(ScenesTest, AnOverlayAskedForWhileAnotherShowsWaitsItsTurn) {
+  for (const char* n : {"ov_a", "ov_b"})
+    scene::registerScene(n, [n] { return std::make_unique<Recording>(n); });
+  scene::gotoScene("m_one");
+  engine::advance(34);
+  int opened = 0;
+  auto counted = [&opened](scene::Params p) {
+    return scene::Options{
+        .effect = scene::Effect::ZoomFade, .time = 200, .params = std::move(p), .onOpen = [&opened] {
+          ++opened;
+        }};
+  };
+  scene::showOverlay("ov_pop", counted({}));
+  engine::advance(300);
+  scene::showOverlay("ov_a", counted({}));
+  scene::showOverlay("ov_b", counted({}));
+  engine::advance(1000);
+  EXPECT_EQ(scene::overlayName(), "ov_pop");
+  EXPECT_EQ(scene::waitingOverlays(), 2u);
+  EXPECT_EQ(opened, 1);  // a waiting one lays nothing yet
+  scene::hideOverlay();
+  engine::advance(600);  // the slide down, then the next one's zoom
+  EXPECT_EQ(scene::overlayName(), "ov_a");
+  EXPECT_EQ(opened, 2);
+  scene::hideOverlay();
+  engine::advance(600);
+  EXPECT_EQ(scene::overlayName(), "ov_b");
+  EXPECT_EQ(scene::overlay()->below(), scene::current());
+
+  // Those still waiting die with their scene, unopened.
+  scene::showOverlay("ov_a", counted({}));
+  engine::advance(100);
+  scene::gotoScene("m_two");
+  engine::advance(100);
+  EXPECT_EQ(scene::overlayName(), "");
+  EXPECT_EQ(scene::waitingOverlays(), 0u);
+  EXPECT_EQ(opened, 3);
+}
+
+namespace {
+class VeilAndPanel : public scene::Scene {
+ public:
+  void create(const scene::Params&) override {
+    display::newRect(view(), 160, 240, 320, 480)->id = "veil";
+    display::newRect(view(), 160, 240, 200, 100)->id = "panel";
+    display::newRect(view(), 160, 300, 100, 20)->id = "button";
+  }
+};
+}  // namespace
+
+TEST_F(ScenesTest, TheZoomLeavesTheVeilFullScreenAndOnlyThePanelGrows) {
+  scene::registerScene("ov_panel", [] { return std::make_unique<VeilAndPanel>(); });
+  scene::gotoScene("m_one");
+  engine::advance(34);
+  scene::showOverlay("ov_panel", {.effect = scene::Effect::ZoomFade, .time = 200, .params = {}});
+  engine::advance(100);
+  display::Group* v = scene::overlay()->view();
+  auto find = [v](const std::string& id) -> display::Object* {
+    std::function<display::Object*(display::Object*)> walk = [&](display::Object* o) -> display::Object* {
+      if (o->id == id) return o;
+      if (o->kind() != display::Kind::Group) return nullptr;
+      auto* g = static_cast<display::Group*>(o);
+      for (std::size_t i = 0; i < g->numChildren(); ++i)
+        if (display::Object* f = walk(g->child(i))) return f;
+      return nullptr;
+    };
+    return walk(v);
+  };
+  display::Bounds veil = find("veil")->contentBounds(), panel = find("panel")->contentBounds();
+  EXPECT_NEAR(veil.width(), 320, 1e-6);
+  EXPECT_NEAR(veil.height(), 480, 1e-6);
+  EXPECT_LT(panel.width(), 200);
+  EXPECT_NEAR((panel.xMin + panel.xMax) / 2, 160, 1e-6);
+  EXPECT_GT(v->alpha, 0);
+  EXPECT_LT(v->alpha, 1);
+  engine::advance(200);
+  // Done: the pieces stand where they were built, in their order, straight in the view.
+  ASSERT_EQ(v->numChildren(), 3u);
+  EXPECT_EQ(v->child(0)->id, "veil");
+  EXPECT_EQ(v->child(1)->id, "panel");
+  EXPECT_EQ(v->child(2)->id, "button");
+  EXPECT_NEAR(find("panel")->contentBounds().width(), 200, 1e-6);
+  EXPECT_DOUBLE_EQ(v->alpha, 1);
 }

@@ -15,9 +15,9 @@ class GameNetworkStandIn : public GameFixture {
 
 TEST_F(GameNetworkStandIn, SignedInUnlocksShowABannerThatGoesAway) {
   signIn(true);
-  gamenetwork::unlockAchievement("ZRQH07");
+  gamenetwork::unlockAchievement("ovr-gn-android-ach-07");
   cmd("wait 300");
-  EXPECT_TRUE(visible("text:Achievement unlocked: ZRQH07"));
+  EXPECT_TRUE(visible("text:Achievement unlocked: Reached Level 3"));  // its name, not its id
   cmd("wait 3000");
   EXPECT_FALSE(visible("achievement_banner_text"));
   EXPECT_EQ(engine::liveObjects(), 0u);
@@ -38,4 +38,27 @@ TEST_F(GameNetworkStandIn, SignedOutNothingShowsAndNothingIsKept) {
   EXPECT_FALSE(visible("achievement_banner"));
   gamenetwork::showLeaderboards();
   EXPECT_TRUE(visible("text:Not signed in."));
+}
+
+// The banner names the achievement as the network has it registered; a name too long for the
+// strip is made to fit, centred, and one the network does not know shows no id.
+TEST_F(GameNetworkStandIn, TheBannerShowsTheAchievementsNameFittedToTheStrip) {
+  signIn(true);
+  config::set("gamenetwork.achievementNames.ovr-gn-android-ach-02",
+              "A Remarkably Long Achievement Name For Anyone To Read On A Phone Banner");
+  gamenetwork::unlockAchievement("ovr-gn-android-ach-02");
+  cmd("wait 300");
+  auto* line = dynamic_cast<display::Text*>(driver::find("achievement_banner_text"));
+  ASSERT_NE(line, nullptr);
+  double w = display::contentWidth();
+  EXPECT_LE(line->width(), w - 44);
+  EXPECT_EQ(line->text().rfind("Achievement unlocked: A Remarkably", 0), 0u) << line->text();
+  EXPECT_EQ(line->text().substr(line->text().size() - 3), "...");
+  display::Bounds b = line->contentBounds();
+  EXPECT_NEAR((b.xMin + b.xMax) / 2, w / 2, 1);
+  cmd("wait 3000");
+
+  gamenetwork::unlockAchievement("an-id-the-network-does-not-name");
+  cmd("wait 300");
+  EXPECT_TRUE(visible("text:Achievement unlocked!"));
 }

@@ -2,6 +2,9 @@
 // words, the completion overlay's experience and the launch day's three sales.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "making/coding_rules.h"
 #include "making_fixture.h"
 #include "platform/leaderboard.h"
@@ -237,3 +240,39 @@ TEST_F(CodingFlowTest, KeysDoNothingDuringTheClosingWords) {
 }
 
 }  // namespace
+
+// Whatever the theme, the key count and the floor, a player sees where each key begins: a key
+// as pale or dark as the desk (or see-through over it) gets an edge that stands out.
+TEST_F(CodingFlowTest, EveryKeyStandsOutFromTheDeskInEveryTheme) {
+  auto lum = [](const display::Color& c) {
+    auto lin = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+  };
+  auto ratio = [&](display::Color f, const display::Color& b) {
+    f = {f.r * f.a + b.r * (1 - f.a), f.g * f.a + b.g * (1 - f.a), f.b * f.a + b.b * (1 - f.a), 1};
+    double x = lum(f), y = lum(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+  };
+  for (int floor : {0, 1}) {
+    player.items[24] = floor;
+    for (int t = 1; t <= 6; ++t) {
+      player.theme = t;
+      for (int complexity : {3, 8, 12}) {
+        SCOPED_TRACE(testing::Message()
+                     << "theme " << t << ", complexity " << complexity << ", floor " << floor);
+        go("m_game",
+           scene::Params().set("appID", 1).set("complexity", complexity).set("bugs", 0).set("update", 0));
+        auto* ground = dynamic_cast<display::Rect*>(driver::find(floor ? "item24" : "desk"));
+        ASSERT_NE(ground, nullptr);
+        int keys = complexity <= 5 ? 4 : complexity <= 10 ? 6 : 8;
+        for (int k = 1; k <= keys; ++k) {
+          auto* key = dynamic_cast<display::Rect*>(driver::find("key" + std::to_string(k)));
+          ASSERT_NE(key, nullptr);
+          bool fillStandsOut = ratio(key->fill, ground->fill) >= 3;
+          bool edgeStandsOut = key->strokeWidth >= 1.5 && ratio(key->stroke, ground->fill) >= 3;
+          EXPECT_TRUE(fillStandsOut || edgeStandsOut) << "key " << k;
+        }
+      }
+    }
+  }
+}

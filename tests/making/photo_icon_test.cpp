@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "making_fixture.h"
+#include "platform/config.h"
 #include "platform/files.h"
 #include "platform/photos.h"
 
@@ -95,6 +96,31 @@ TEST_F(PhotoIconTest, APictureBecomesTheIconAndANonPictureIsRefused) {
   EXPECT_EQ(saved("player.appphotoID"), 2);
   for (const auto& f : fs::directory_iterator(documents())) {
     EXPECT_EQ(f.path().filename().string().find("photo_pick"), std::string::npos) << f.path();
+  }
+}
+
+// Android grants storage with the install before 6.0: the picker opens without asking, even
+// where a request would be refused. From 6.0 on (and on a phone that does not say) it asks.
+TEST_F(PhotoIconTest, TheStoragePermissionIsAskedOnlyFromAndroidSix) {
+  struct Case {
+    const char* version;
+    bool asks;
+  } cases[] = {{"5.1.1", false}, {"4.4", false}, {"6.0", true}, {"10", true}, {"", true}};
+  toStep3();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    config::set("standins.systemVersion", c.version);
+    cmd("storage deny");
+    cmd("calls");
+    cmd("tap icon");
+    cmd("wait 100");
+    bool asked = false;
+    auto calls = cmd("calls")["calls"];
+    for (const auto& call : calls) asked |= call.get<std::string>().rfind("permission:", 0) == 0;
+    EXPECT_EQ(asked, c.asks);
+    EXPECT_EQ(visible("photo_picker"), !c.asks);
+    if (visible("photo_picker")) cmd("tap photo_cancel");
+    cmd("wait 100");
   }
 }
 
