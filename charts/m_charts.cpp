@@ -122,6 +122,16 @@ void ChartsScene::destroy() {
   if (timerMenu && !timers::isActive(timerMenu)) timerMenu = {};
 }
 
+namespace {
+
+// The back key leaves the charts for the title.
+void onBack() {
+  backkey::leaveMainScreen();
+}
+
+}  // namespace
+
 void registerCharts() {
   scene::registerScene("m_charts", [] { return std::make_unique<ChartsScene>(); });
+  answerBackKey("m_charts", onBack);
 }

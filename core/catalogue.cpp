@@ -169,6 +169,10 @@ void initData() {
   settings.set("player.items[" + std::to_string(constants.videoadID) + "]", 0);
 }
 
+bool owns(int row) {
+  return player.items.has(row) && player.items[row] == 1;
+}
+
 std::optional<std::string> getCategory(int n) {
   static const char* const kNames[] = {"games", "photography", "utility", "social network", "news & info"};
   if (n < 1 || n > 5) return std::nullopt;

@@ -1,18 +1,29 @@
 #include "core/keyhandler.h"
 
-#include <string>
+#include <map>
+#include <set>
+#include <utility>
 
 #include "core/state.h"
 #include "core/ui.h"
 #include "platform/device.h"
 #include "platform/motion.h"
-#include "platform/scene.h"
 
 namespace {
 
 timers::Handle g_unlock;
 
-// Every action holds the key off for a second, so presses that come while a scene change or
+std::map<std::string, std::function<void()>>& answers() {
+  static std::map<std::string, std::function<void()>> byScreen;
+  return byScreen;
+}
+
+std::set<std::string>& holders() {
+  static std::set<std::string> overlays;
+  return overlays;
+}
+
+// Every answer holds the key off for a second, so presses that come while a scene change or
 // an overlay is still moving cannot stack up.
 void takeLock() {
   keyallowBack = false;
@@ -20,8 +31,13 @@ void takeLock() {
   g_unlock = timers::after(1000, [] { keyallowBack = true; });
 }
 
-void goBack(const std::string& name, scene::Params params = {}) {
-  scene::gotoScene(name, {.effect = scene::Effect::FromLeft, .time = 200, .params = std::move(params)});
+}  // namespace
+
+namespace backkey {
+
+void goBack(const std::string& name, scene::Params params) {
+  scene::gotoScene(name,
+                   {.effect = scene::Effect::FromLeft, .time = ui::kSlideMs, .params = std::move(params)});
 }
 
 void leaveMainScreen() {
@@ -30,17 +46,16 @@ void leaveMainScreen() {
 }
 
 void closeOverlay() {
-  scene::hideOverlay(scene::Effect::SlideDown, 200);
+  scene::hideOverlay(scene::Effect::SlideDown, ui::kSlideMs);
 }
 
-// The quit and pause questions: the back key opens them and, pressed again, closes them.
 void toggleQuestion(bool& open, const char* overlay) {
   ui::vibrateOnce();
   // Over another overlay (a balloon) the question would only wait behind it, and a second press
   // would then close the wrong one.
   if (!open && (!scene::overlayName().empty() || scene::waitingOverlays() > 0)) return;
   if (!open) {
-    scene::showOverlay(overlay, {.effect = scene::Effect::ZoomFade, .time = 200, .params = {}});
+    scene::showOverlay(overlay, {.effect = scene::Effect::ZoomFade, .time = ui::kSlideMs, .params = {}});
     open = true;
   } else {
     closeOverlay();
@@ -48,19 +63,19 @@ void toggleQuestion(bool& open, const char* overlay) {
   }
 }
 
-bool isRatingPrompt(const std::string& overlay) {
-  return overlay == "ov_chooserating" || overlay == "ov_askforreview";
+bool busy() {
+  return addingxp || animatingobject;
 }
 
-bool knownScreen(const std::string& s) {
-  static const char* const kScreens[] = {"m_menu", "ov_appwiz1", "ov_appwiz2", "ov_appwiz3", "m_charts",
-                                         "m_shop", "m_credits",  "m_options",  "m_title",    "m_game"};
-  for (const char* k : kScreens)
-    if (s == k) return true;
-  return false;
+}  // namespace backkey
+
+void answerBackKey(const std::string& screen, std::function<void()> onBack) {
+  answers()[screen] = std::move(onBack);
 }
 
-}  // namespace
+void holdBackKey(const std::string& overlay) {
+  holders().insert(overlay);
+}
 
 void installKeyHandler() {
   device::setBackKeyListener(onKeyEvent);
@@ -71,43 +86,10 @@ void removeKeyHandler() {
 }
 
 bool onKeyEvent() {
-  const std::string screen = scene::currentName();
-  if (!keyallowBack || !knownScreen(screen)) return true;
-  // The rating prompts close only through their own buttons; a quit question laid over them
-  // would take them away unanswered.
-  if (screen == "m_title" && isRatingPrompt(scene::overlayName())) return true;
+  auto answer = answers().find(scene::currentName());
+  if (!keyallowBack || answer == answers().end() || !answer->second) return true;
+  if (holders().count(scene::overlayName())) return true;
   takeLock();
-  const bool busy = addingxp || animatingobject;
-  if (screen == "m_menu") {
-    if (ovID >= 1 && ovID <= 5) {
-      ui::removeBackdrop();
-      closeOverlay();
-    } else if (ovID == 0 && !busy) {
-      leaveMainScreen();
-    }
-  } else if (screen == "ov_appwiz1") {
-    newapp.update = false;
-    goBack("m_menu");
-  } else if (screen == "ov_appwiz2") {
-    goBack("ov_appwiz1", scene::Params().set("appID", player.curappID));
-  } else if (screen == "ov_appwiz3") {
-    goBack("ov_appwiz2", scene::Params().set("appID", player.curappID));
-  } else if (screen == "m_charts") {
-    leaveMainScreen();
-  } else if (screen == "m_shop") {
-    if (keyconfirmBuy) {
-      ui::removeBackdrop();
-      closeOverlay();
-      keyconfirmBuy = false;
-    } else if (!busy) {
-      leaveMainScreen();
-    }
-  } else if (screen == "m_credits" || screen == "m_options") {
-    goBack("m_title");
-  } else if (screen == "m_title") {
-    toggleQuestion(keyconfirmQuit, "ov_confirmquit");
-  } else if (screen == "m_game") {
-    toggleQuestion(keyconfirmGame, "ov_pausegame");
-  }
+  answer->second();
   return true;
 }

@@ -1,11 +1,13 @@
 #include "core/load_data.h"
 
 #include "core/app_record.h"
+#include "core/catalogue.h"
 #include "core/leaderboard_logic.h"
 #include "core/player_record.h"
 #include "core/save_keys.h"
 #include "core/save_reading.h"
 #include "core/settings.h"
+#include "core/stars.h"
 #include "core/state.h"
 #include "platform/log.h"
 #include "platform/numbers.h"
@@ -34,29 +36,21 @@ void resubmit(int slot, const App& a) {
   submitApp(a, *score);
 }
 
-bool owns(int item) {
-  return player.items.has(item) && player.items[item] == 1;
-}
-
 void deriveStars(SaveChanges& saves) {
   const bool rules[10] = {
       player.numapps > 0 && player.apps.has(1) && player.apps[1].complete(),
       player.level >= 3,
-      owns(8),
+      owns(shoprow::kAppShopTier1),
       player.networth >= 10000,
-      owns(16),
-      owns(10),
-      owns(22),
+      owns(shoprow::kCityView),
+      owns(shoprow::kAppShopTier3),
+      owns(shoprow::kBeachView),
       player.level >= 25,
-      owns(12),
+      owns(shoprow::kAppShopTier5),
       player.networth >= 1000000,
   };
   for (int n = 1; n <= 10; ++n) {
-    auto& star = player.starsunlocked[n];
-    // A won star is never taken back; one already saved as won needs no second rewrite.
-    if (!rules[n - 1] || star == 1) continue;
-    star = 1;
-    saves.emplace_back(listKey("player.starsunlocked", n), 1);
+    if (rules[n - 1]) winStar(n, [&](const std::string& key, int value) { saves.emplace_back(key, value); });
   }
 }
 

@@ -4,6 +4,16 @@
 #include "platform/motion.h"
 #include "platform/random.h"
 
+display::Rect* openPanel(display::Group* parent, const std::string& sound, double pw, double ph) {
+  const Palette& p = ui::palette();
+  double w = display::contentWidth(), h = display::contentHeight();
+  ui::playSfx(sound);
+  ui::veil(parent, ui::colour(p.halfblack));
+  display::Rect* panel = display::newRoundedRect(parent, w / 2, h / 2, pw, ph, 8);
+  panel->fill = ui::bandColour(p.gray2);
+  return panel;
+}
+
 display::Rect* newBarButton(display::Group* parent, double x, double y, double w, double h, const Color& fill,
                             const std::string& icon, const std::string& id, std::function<void()> onRelease) {
   display::Rect* bar = display::newRect(parent, x, y, w, h);

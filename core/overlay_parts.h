@@ -1,11 +1,15 @@
 #pragma once
-// Pieces the dashboard's celebration and question overlays share: the bar buttons along a
-// panel's foot and the dancing figures.
+// Pieces the dashboard's celebration and question overlays share: the veiled panel they open
+// with, the bar buttons along a panel's foot and the dancing figures.
 #include <functional>
 #include <string>
 
 #include "core/themes.h"
 #include "platform/display.h"
+
+// What a question or celebration overlay opens with: `sound`, a half-black veil over the screen,
+// and its grey panel (pw x ph, rounded) in the middle, which it returns.
+display::Rect* openPanel(display::Group* parent, const std::string& sound, double pw, double ph);
 
 // A bar button (w x h at x, y) in `fill` with `icon` on it; the three-phase button of the kit,
 // lit white while held.

@@ -15,6 +15,14 @@ bool readStream(std::istream& in, std::string& text) {
   return !in.bad();
 }
 
+// The build's save key, or nothing with the reason said on `err`.
+std::optional<SaveKey> buildSaveKey(std::ostream& err) {
+  auto key = saveKeyFromConfig();
+  if (!key)
+    err << "no save key in the settings of the build (\"save\": {\"shifts\": [...], \"filler\": n})\n";
+  return key;
+}
+
 template <class Tool>
 int withFile(const std::string& path, std::ostream& out, std::ostream& err, Tool tool) {
   std::ifstream in(path, std::ios::binary);
@@ -28,11 +36,8 @@ int withFile(const std::string& path, std::ostream& out, std::ostream& err, Tool
 }  // namespace
 
 int decodeSave(std::istream& in, std::ostream& out, std::ostream& err) {
-  auto key = saveKeyFromConfig();
-  if (!key) {
-    err << "no save key in the settings of the build (\"save\": {\"shifts\": [...], \"filler\": n})\n";
-    return 1;
-  }
+  auto key = buildSaveKey(err);
+  if (!key) return 1;
   std::string file;
   if (!readStream(in, file)) {
     err << "cannot read the save\n";
@@ -50,11 +55,8 @@ int decodeSave(std::istream& in, std::ostream& out, std::ostream& err) {
 }
 
 int encodeSave(std::istream& in, std::ostream& out, std::ostream& err) {
-  auto key = saveKeyFromConfig();
-  if (!key) {
-    err << "no save key in the settings of the build (\"save\": {\"shifts\": [...], \"filler\": n})\n";
-    return 1;
-  }
+  auto key = buildSaveKey(err);
+  if (!key) return 1;
   std::string text;
   if (!readStream(in, text)) {
     err << "cannot read the JSON\n";

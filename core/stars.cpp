@@ -2,20 +2,35 @@
 
 #include <string>
 
+#include "core/save_keys.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "platform/config.h"
 #include "platform/gamenetwork.h"
 #include "platform/log.h"
 
-void setStar(int n) {
-  if (n < 1 || n > 10) return;
-  if (player.starsunlocked.size() < 10) player.starsunlocked.resize(10, 0);
+void winStar(int n, const std::function<void(const std::string& key, int value)>& save) {
+  if (n < 1 || n > kStarCount) return;
+  if (player.starsunlocked.size() < kStarCount) player.starsunlocked.resize(kStarCount, 0);
   int& star = player.starsunlocked[n];
   // A won star is never taken back, and one already saved needs no second rewrite of the file.
   if (star == 1) return;
   star = 1;
-  settings.set("player.starsunlocked[" + std::to_string(n) + "]", 1);
+  save(listKey("player.starsunlocked", n), 1);
+}
+
+void setStar(int n) {
+  winStar(n, [](const std::string& key, int value) { settings.set(key, value); });
+}
+
+bool starWon(int n) {
+  return player.starsunlocked.has(n) && player.starsunlocked[n] == 1;
+}
+
+int starsWon() {
+  int won = 0;
+  for (int n = 1; n <= kStarCount; ++n) won += starWon(n);
+  return won;
 }
 
 void unlockAchievement(int n) {

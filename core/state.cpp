@@ -23,7 +23,7 @@ bool isOnline = false;
 bool loggedIntoGC = false;
 int availableChannel = 0;
 timers::Handle timerMenu;
-int ovID = 0;
+int ovID = ovid::kNone;
 bool keyallowBack = true;
 bool keyconfirmQuit = false;
 bool keyconfirmBuy = false;
@@ -57,7 +57,7 @@ void resetState(const StartOptions& options) {
   loggedIntoGC = false;
   availableChannel = 0;
   timerMenu = timers::Handle{};
-  ovID = 0;
+  ovID = ovid::kNone;
   keyallowBack = true;
   keyconfirmQuit = false;
   keyconfirmBuy = false;

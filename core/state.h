@@ -125,6 +125,20 @@ inline constexpr int kItemUpgrade = 1;
 inline constexpr int kItemFreeReward = 97;
 inline constexpr int kItemHeading = 99;
 
+// What ovID holds: the dashboard's overlays that the back key closes.
+namespace ovid {
+inline constexpr int kNone = 0;
+inline constexpr int kDeleteQuestion = 1;
+inline constexpr int kOfflineEarnings = 2;
+inline constexpr int kAppComplete = 3;
+inline constexpr int kLevelUp = 4;
+inline constexpr int kLaunch = 5;
+// True for one of the overlays above (not kNone).
+inline bool isOverlay(int id) {
+  return id >= kDeleteQuestion && id <= kLaunch;
+}
+}  // namespace ovid
+
 struct ShopItem {
   std::string title1, title2, caption, caption2;
   int64_t price = 0;
@@ -183,7 +197,8 @@ extern bool isOnline;
 extern bool loggedIntoGC;
 extern int availableChannel;      // 0: no music playing
 extern timers::Handle timerMenu;  // empty while no main screen's refresh timer runs
-extern int ovID;                  // 0 none, 1 delete, 2 offline earnings, 3 completion, 4 level-up, 5 launch
+// Which of the dashboard's own overlays shows, one of ovid:: (the driver answers the number).
+extern int ovID;
 extern bool keyallowBack;
 extern bool keyconfirmQuit;
 extern bool keyconfirmBuy;

@@ -91,6 +91,15 @@ display::Text* text(display::Group* parent, const std::string& s, double x, doub
   return t;
 }
 
+void introLines(display::Group* parent, std::initializer_list<const char*> lines, double x, double y,
+                const Color& colour) {
+  int n = 0;
+  for (const char* line : lines) {
+    text(parent, line, x, y + n * 22, 16, colour)->id = "line" + std::to_string(n + 1);
+    ++n;
+  }
+}
+
 void makeButton(display::Object* object, ButtonOptions o) {
   if (!object) return;
   display::Object* lightObj = o.highlight ? o.highlight : object;

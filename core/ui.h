@@ -2,6 +2,7 @@
 // The small kit every screen builds with: colours of the current palette, the switch-aware
 // sounds, vibration and analytics, three-phase buttons, bursts and the blurred backdrop.
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,9 @@
 #include "platform/scene.h"
 
 namespace ui {
+
+// How long a screen change or an overlay's slide takes, in ms: every screen moves at this pace.
+inline constexpr double kSlideMs = 200;
 
 // The palette in use (theme[player.theme], theme 1 when that is out of range).
 const Palette& palette();
@@ -40,6 +44,11 @@ display::Color bandColour(const Color& shade);
 // Text in the game's font.
 display::Text* text(display::Group* parent, const std::string& s, double x, double y, double size,
                     const Color& colour, display::Align align = display::Align::Center);
+
+// Lines of 16-point text centred on x, the first at y and each next 22 points lower, with
+// the ids line1, line2, ...: the words a first-run screen opens with.
+void introLines(display::Group* parent, std::initializer_list<const char*> lines, double x, double y,
+                const Color& colour);
 
 struct ButtonOptions {
   // Runs when the touch ends on the button; the screen checks its own guards inside.

@@ -5,6 +5,7 @@
 #include "core/levels.h"
 #include "core/one_time_balloon.h"
 #include "core/settings.h"
+#include "core/stars.h"
 #include "core/state.h"
 #include "core/ui.h"
 #include "dashboard/remove_app.h"
@@ -16,9 +17,24 @@
 #include "progression/ov_levelup.h"
 #include "progression/xp_award.h"
 
+namespace {
+
+// The dashboard's overlays open a moment after what led to them, once the screen has settled.
+constexpr double kOverlayWaitMs = 500;
+// The screen's own tick: the sales it shows, a settled time away, the tutorial's next balloon.
+constexpr double kTickMs = 1000;
+// The delete question's answer is looked for this often while the question is open.
+constexpr double kDeletePollMs = 100;
+// A sold app's icon falls across the screen, small, from just above the top edge to just below
+// the bottom one, taking a little longer or shorter each time.
+constexpr double kFallingIconSize = 60, kFallingIconScale = 0.4, kOffScreen = 20;
+constexpr int kFallMinMs = 2500, kFallMaxMs = 3000;
+
+}  // namespace
+
 void MenuScene::create(const scene::Params&) {
-  // 1. Fresh screen state; the award and energy flags never carry over from another screen.
-  deleteState_ = 0;
+  // Fresh screen state; the award and energy flags never carry over from another screen.
+  deleteAnswer_ = DeleteAnswer::Awaited;
   offlinePending_ = offlineDue_ = leaving_ = false;
   offlineTotal_ = 0;
   top_ = {};
@@ -28,73 +44,72 @@ void MenuScene::create(const scene::Params&) {
   // timer; a flag left set would stop this screen's tick for the rest of the run.
   player.tutorialactive = false;
 
-  // 2. Background and the shared bars.
+  // Background and the shared bars.
   ui::background(view());
-  bars_ = ui::buildMainBars(view(), ui::Tab::Apps,
-                            {.onTab =
-                                 [this](ui::Tab tab) {
-                                   if (!mayAct()) return;
-                                   leaveFor(tab == ui::Tab::Charts ? "m_charts" : "m_shop", {});
-                                 },
-                             .onHeader =
-                                 [this] {
-                                   if (!mayAct()) return;
-                                   ui::logItem("Go to Title Screen");
-                                   leaveFor("m_title",
-                                            {.effect = scene::Effect::FromLeft, .time = 200, .params = {}});
-                                 },
-                             .onLevel = [this] { toggleGraph(); }});
+  bars_ = ui::buildMainBars(
+      view(), ui::Tab::Apps,
+      {.onTab =
+           [this](ui::Tab tab) {
+             if (!mayAct()) return;
+             leaveFor(tab == ui::Tab::Charts ? "m_charts" : "m_shop", {});
+           },
+       .onHeader =
+           [this] {
+             if (!mayAct()) return;
+             ui::logItem("Go to Title Screen");
+             leaveFor("m_title", {.effect = scene::Effect::FromLeft, .time = ui::kSlideMs, .params = {}});
+           },
+       .onLevel = [this] { toggleGraph(); }});
   display::Group* fx = display::newGroup(view());
   fx->id = "effects";
   effects_ = fx;
 
-  // 3. The time away.
+  // The time away.
   runCollectOffline();
 
-  // 4. The stats panel shows from the first day with sales on.
+  // The stats panel shows from the first day with sales on.
   bool sales = player.daysales.has(1) && player.daysales[1] > 0;
   player.togglegraph = sales;
   if (sales && player.tutorial7 == 0) {
     after(1000, [] { showOneTimeBalloon(14, player.tutorial7, "player.tutorial7"); });
   }
 
-  // 5.
+  // The rows of the apps, under the stats panel.
   buildAppList();
 
-  // 6. Back from finishing an app: the completion overlay.
+  // Back from finishing an app: the completion overlay.
   if (player.appcomplete) {
-    ovID = 3;
+    ovID = ovid::kAppComplete;
     player.appcomplete = false;
-    after(500,
-          [this] { scene::showOverlay("ov_appcomplete", ui::overlayOpening(view(), {}, [] { ovID = 3; })); });
+    after(kOverlayWaitMs, [this] {
+      scene::showOverlay("ov_appcomplete", ui::overlayOpening(view(), {}, [] { ovID = ovid::kAppComplete; }));
+    });
   }
 
-  // 7. The screen's own tick, in the global the back key and the other main screens share.
+  // The screen's own tick, in the global the back key and the other main screens share.
   timers::cancel(timerMenu);
-  timerMenu = tick_ = every(1000, [this] { menuTick(); });
+  timerMenu = tick_ = every(kTickMs, [this] { menuTick(); });
 
-  // 8.
+  // On Android the game network may have signed in or out while the player was elsewhere.
   if (whichPlatform == Platform::android) {
     player.login = gamenetwork::isConnected() ? 1 : 0;
     settings.set("player.login", player.login);
   }
 
-  // 9. The coding room plays its own track.
+  // The coding room plays its own track.
   if (player.fromgame) {
     player.fromgame = false;
     if (music == 1) ui::playMusic("mus_main");
   }
 
-  // 10.
+  // The tutorial balloons that open on arriving here (the counter at 0 or at 3).
   if (player.tutorial == 0 || player.tutorial == 3) startTutorialStep(500);
 
-  // 11. All ten stars: the one-time congratulation.
-  int won = 0;
-  for (int n = 1; n <= 10; ++n) won += player.starsunlocked.has(n) && player.starsunlocked[n] == 1;
-  if (won == 10 && player.showovrelund == 0) {
+  // All ten stars: the one-time congratulation.
+  if (starsWon() == kStarCount && player.showovrelund == 0) {
     player.showovrelund = 1;
     settings.set("player.showovrelund", 1);
-    after(500, [this] { scene::showOverlay("ov_ovrelund", ui::overlayOpening(view())); });
+    after(kOverlayWaitMs, [this] { scene::showOverlay("ov_ovrelund", ui::overlayOpening(view())); });
   }
 }
 
@@ -102,7 +117,7 @@ void MenuScene::destroy() {
   // The scene's timers die with it; the global must not name a dead one. (The next main screen
   // has usually put its own tick there by now, and that one stays.)
   if (timerMenu == tick_) timers::cancel(timerMenu);
-  if (deleteState_ == 1) device::setBusyIndicator(false);
+  if (deleteAnswer_ == DeleteAnswer::Confirmed) device::setBusyIndicator(false);
 }
 
 bool MenuScene::mayAct() const {
@@ -116,7 +131,7 @@ void MenuScene::leaveFor(const std::string& name, scene::Options options) {
 
 void MenuScene::menuTick() {
   if (player.tutorialactive) return;
-  // 1. What the sales tick sold since the last tick.
+  // What the sales tick sold since the last tick.
   if (player.sold) {
     refreshStats();
     for (int i = 1; i <= player.numapps; ++i) {
@@ -130,15 +145,15 @@ void MenuScene::menuTick() {
     player.sold = false;
     ui::playSfx("sfx_coin");
   }
-  // 2.
+  // A time away that came while the dashboard showed (a resume) is settled on the next tick.
   runCollectOffline();
-  // 3.
+  // What it earned, in its overlay.
   if (offlineDue_) {
     offlineDue_ = false;
-    ovID = 2;
-    after(500, [this] { showOfflineNotice(); });
+    ovID = ovid::kOfflineEarnings;
+    after(kOverlayWaitMs, [this] { showOfflineNotice(); });
   }
-  // 4.
+  // The tutorial balloon that waits for a tick of this screen (the counter at 5).
   if (player.tutorial == 5) startTutorialStep(1000);
 }
 
@@ -147,7 +162,7 @@ void MenuScene::runCollectOffline() {
   if (!e.ran) return;
   offlinePending_ = e.pending;
   offlineTotal_ = e.total;
-  for (std::size_t k = 0; k < 3; ++k) top_[k] = {e.top[k].app, e.top[k].copies, e.top[k].revenue};
+  for (std::size_t k = 0; k < top_.size(); ++k) top_[k] = {e.top[k].app, e.top[k].copies, e.top[k].revenue};
   if (e.credited) {
     bars_.refreshMoney();
     offlineDue_ = true;
@@ -157,14 +172,14 @@ void MenuScene::runCollectOffline() {
 void MenuScene::showOfflineNotice() {
   scene::Params p;
   p.set("overallrev", static_cast<double>(offlineTotal_));
-  for (int k = 1; k <= 3; ++k) {
+  for (int k = 1; k <= static_cast<int>(top_.size()); ++k) {
     const TopPlace& t = top_[static_cast<std::size_t>(k - 1)];
     p.set("totalrev" + std::to_string(k), static_cast<double>(t.revenue));
     p.set("appiconID" + std::to_string(k), t.app);
   }
   // Until the notice is up (it may wait for another overlay) the screen stays held.
   scene::showOverlay("ov_earnoffline", ui::overlayOpening(view(), p, [this] {
-                       ovID = 2;
+                       ovID = ovid::kOfflineEarnings;
                        offlinePending_ = false;
                      }));
 }
@@ -197,16 +212,16 @@ void MenuScene::dropIcon(int i) {
   display::Group* fx = effects_.get();
   if (!fx) return;
   const App& app = player.apps[i];
-  display::Image* icon = newAppIcon(fx, app.appicon, 60);
+  display::Image* icon = newAppIcon(fx, app.appicon, kFallingIconSize);
   if (!icon) return;
   double w = display::contentWidth(), h = display::contentHeight();
   icon->id = "falling_icon";
-  icon->xScale = icon->yScale = 0.4;
+  icon->xScale = icon->yScale = kFallingIconScale;
   icon->x = rnd::between(1, static_cast<int>(w));
-  icon->y = -20;
+  icon->y = -kOffScreen;
   display::Weak<display::Image> me(icon);
-  transition::to(icon, {.y = h + 20, .rotation = 360.0},
-                 {.time = static_cast<double>(rnd::between(2500, 3000)), .onComplete = [me] {
+  transition::to(icon, {.y = h + kOffScreen, .rotation = 360.0},
+                 {.time = static_cast<double>(rnd::between(kFallMinMs, kFallMaxMs)), .onComplete = [me] {
                     if (display::Image* gone = me.get()) gone->removeSelf();
                   }});
 }
@@ -214,12 +229,12 @@ void MenuScene::dropIcon(int i) {
 // Overlay hooks.
 
 void MenuScene::deleteApp() {
-  deleteState_ = 1;
+  deleteAnswer_ = DeleteAnswer::Confirmed;
   device::setBusyIndicator(true);
 }
 
 void MenuScene::deleteCancelled() {
-  deleteState_ = 2;
+  deleteAnswer_ = DeleteAnswer::Cancelled;
 }
 
 void MenuScene::refreshApp() {
@@ -237,9 +252,9 @@ void MenuScene::earnXP() {
   const int fromLevel = player.level;
   edges.onFinished = [this, fromLevel](bool leveledUp) {
     if (leveledUp) {
-      after(500, [this, fromLevel] { showLevelUp(fromLevel); });
+      after(kOverlayWaitMs, [this, fromLevel] { showLevelUp(fromLevel); });
     } else if (!newapp.update) {
-      after(500, [this] { showAppLaunch(); });
+      after(kOverlayWaitMs, [this] { showAppLaunch(); });
     } else {
       player.appcomplete = false;
     }
@@ -248,17 +263,17 @@ void MenuScene::earnXP() {
 }
 
 void MenuScene::showDay1() {
-  if (!newapp.update) after(500, [this] { showAppLaunch(); });
+  if (!newapp.update) after(kOverlayWaitMs, [this] { showAppLaunch(); });
 }
 
 void MenuScene::showLevelUp(int fromLevel) {
-  ovID = 4;
-  openLevelUp(view(), 1, fromLevel, [] { ovID = 4; });
+  ovID = ovid::kLevelUp;
+  openLevelUp(view(), levelupfrom::kDashboard, fromLevel, [] { ovID = ovid::kLevelUp; });
 }
 
 void MenuScene::showAppLaunch() {
-  ovID = 5;
-  scene::showOverlay("ov_applaunch", ui::overlayOpening(view(), {}, [] { ovID = 5; }));
+  ovID = ovid::kLaunch;
+  scene::showOverlay("ov_applaunch", ui::overlayOpening(view(), {}, [] { ovID = ovid::kLaunch; }));
 }
 
 // Deletion.
@@ -266,29 +281,45 @@ void MenuScene::showAppLaunch() {
 void MenuScene::startDelete(int i) {
   if (!player.apps.has(i) || !player.apps[i].complete()) return;
   ui::vibrateOnce();
-  deleteState_ = 0;
-  ovID = 1;
+  deleteAnswer_ = DeleteAnswer::Awaited;
+  ovID = ovid::kDeleteQuestion;
   player.apptodelete = i;
   timers::cancel(deletePoll_);
-  deletePoll_ = every(100, [this] { pollDelete(); });
+  deletePoll_ = every(kDeletePollMs, [this] { pollDelete(); });
   scene::showOverlay(
       "ov_confirmdelete",
       ui::overlayOpening(view(), scene::Params().set("appID", i).set("appIcon", player.apps[i].appicon)));
 }
 
 void MenuScene::pollDelete() {
-  if (deleteState_ == 1) {
+  if (deleteAnswer_ == DeleteAnswer::Confirmed) {
     removeApp(player.apptodelete);
     buildAppList();
     timers::cancel(deletePoll_);
     device::setBusyIndicator(false);
-    deleteState_ = 0;
-  } else if (deleteState_ == 2) {
+    deleteAnswer_ = DeleteAnswer::Awaited;
+  } else if (deleteAnswer_ == DeleteAnswer::Cancelled) {
     timers::cancel(deletePoll_);
-    deleteState_ = 0;
+    deleteAnswer_ = DeleteAnswer::Awaited;
   }
 }
 
+namespace {
+
+// The back key closes the dashboard's own overlay (ovID) and its blurred copy; with none of
+// them up and nothing running it leaves for the title, whatever else lies over the screen.
+void onBack() {
+  if (ovid::isOverlay(ovID)) {
+    ui::removeBackdrop();
+    backkey::closeOverlay();
+  } else if (ovID == ovid::kNone && !backkey::busy()) {
+    backkey::leaveMainScreen();
+  }
+}
+
+}  // namespace
+
 void registerMenu() {
   scene::registerScene("m_menu", [] { return std::make_unique<MenuScene>(); });
+  answerBackKey("m_menu", onBack);
 }

@@ -73,7 +73,9 @@ class MenuScene : public BackKeyScene, public DashboardHooks {
   void paintCampaignMark(int i);  // shown while the app's boost runs
 
   // Screen state, fresh on every entry.
-  int deleteState_ = 0;
+  // The delete question's answer, which the poll acts on once the overlay has gone.
+  enum class DeleteAnswer { Awaited, Confirmed, Cancelled };
+  DeleteAnswer deleteAnswer_ = DeleteAnswer::Awaited;
   bool offlinePending_ = false;
   bool offlineDue_ = false;
   int64_t offlineTotal_ = 0;

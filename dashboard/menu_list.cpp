@@ -6,6 +6,7 @@
 #include "core/app_icon.h"
 #include "core/catalogue.h"
 #include "core/levels.h"
+#include "core/stars.h"
 #include "core/state.h"
 #include "core/ui.h"
 #include "dashboard/m_menu.h"
@@ -28,10 +29,6 @@ int64_t largestDaySales() {
   int64_t m = 0;
   for (int64_t d : player.daysales) m = std::max(m, d);
   return m;
-}
-
-bool starWon(int n) {
-  return player.starsunlocked.has(n) && player.starsunlocked[n] == 1;
 }
 
 }  // namespace

@@ -11,12 +11,8 @@ void ConfirmDeleteOverlay::create(const scene::Params& params) {
   double w = display::contentWidth(), h = display::contentHeight();
   int slot = static_cast<int>(params.number("appID", 0));
   std::string title = player.apps.has(slot) ? player.apps[slot].title : "";
-  ui::playSfx("sfx_slide");
-  ui::veil(view(), ui::colour(p.halfblack));
-
   double pw = 280, ph = 220, top = h / 2 - ph / 2;
-  display::Rect* panel = display::newRoundedRect(view(), w / 2, h / 2, pw, ph, 8);
-  panel->fill = ui::bandColour(p.gray2);
+  openPanel(view(), "sfx_slide", pw, ph);
   if (display::Image* icon = newAppIcon(view(), params.text("appIcon"), 70)) {
     icon->x = w / 2;
     icon->y = top + 50;
@@ -42,7 +38,7 @@ void ConfirmDeleteOverlay::choose(bool ok) {
 
 void ConfirmDeleteOverlay::hide(scene::Phase phase) {
   if (phase != scene::Phase::Did) return;
-  ovID = 0;
+  ovID = ovid::kNone;
   if (auto* dash = dynamic_cast<DashboardHooks*>(below())) {
     if (confirmed_) {
       dash->deleteApp();

@@ -1,6 +1,6 @@
 #pragma once
 // ov_confirmdelete: asks before an app is deleted. Parameters `appID` (the slot) and `appIcon`.
-// Once hidden it sets ovID to 0 and calls deleteApp (OK) or deleteCancelled (Cancel, the back
+// Once hidden it sets ovID to ovid::kNone and calls deleteApp (OK) or deleteCancelled (Cancel, the back
 // key) on the dashboard below.
 #include "platform/scene.h"
 

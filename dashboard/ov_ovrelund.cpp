@@ -7,12 +7,8 @@
 void OvrelundOverlay::create(const scene::Params&) {
   const Palette& p = ui::palette();
   double w = display::contentWidth(), h = display::contentHeight();
-  ui::playSfx("sfx_cheer");
-  ui::veil(view(), ui::colour(p.halfblack));
-
   double pw = 300, ph = 360, top = h / 2 - ph / 2;
-  display::Rect* panel = display::newRoundedRect(view(), w / 2, h / 2, pw, ph, 8);
-  panel->fill = ui::bandColour(p.gray2);
+  display::Rect* panel = openPanel(view(), "sfx_cheer", pw, ph);
   ui::text(view(), "Congrats!!", w / 2, top + 34, 30, p.textyellow)->id = "congrats";
   ui::text(view(), "You are now an", w / 2, top + 68, 15, p.textwhite)->id = "line1";
   ui::text(view(), "Ovrelund!", w / 2, top + 88, 15, p.textwhite)->id = "line2";

@@ -22,11 +22,8 @@ int appShopTier(int appLimit) {
 void UpgradeAppShopOverlay::create(const scene::Params&) {
   const Palette& p = ui::palette();
   double w = display::contentWidth(), h = display::contentHeight();
-  ui::playSfx("sfx_error");
-  ui::veil(view(), ui::colour(p.halfblack));
   double pw = 290, ph = 210, top = h / 2 - ph / 2;
-  display::Rect* panel = display::newRoundedRect(view(), w / 2, h / 2, pw, ph, 8);
-  panel->fill = ui::bandColour(p.gray2);
+  openPanel(view(), "sfx_error", pw, ph);
 
   if (player.skill_app_limit < 15) {
     ui::text(view(), "Oops! You will need to upgrade your", w / 2, top + 26, 13, p.textwhite)->id = "line1";

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/save_keys.h"
+#include "core/stars.h"
 #include "core/state.h"
 #include "core/time_stamp.h"
 #include "economy/live_counters.h"
@@ -17,10 +18,7 @@ int64_t percentOf(int64_t amount, int rate) {
 }
 
 void winStar(int n, SaveBatch& batch) {
-  auto& star = player.starsunlocked[n];
-  if (star == 1) return;  // saved when it was won; a rewrite per sale would change nothing
-  star = 1;
-  batch.set(listKey("player.starsunlocked", n), 1);
+  ::winStar(n, [&](const std::string& key, int value) { batch.set(key, value); });
 }
 
 void sell(int slot, App& app, SaveBatch& batch) {

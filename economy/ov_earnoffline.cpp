@@ -61,7 +61,7 @@ class EarnOfflineScene : public scene::Scene {
   }
 
   void hide(scene::Phase phase) override {
-    if (phase == scene::Phase::Did) ovID = 0;
+    if (phase == scene::Phase::Did) ovID = ovid::kNone;
   }
 
   void destroy() override { timers::cancelOwnedBy(this); }

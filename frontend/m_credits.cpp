@@ -90,6 +90,16 @@ void CreditsScene::create(const scene::Params&) {
 
 }  // namespace
 
+namespace {
+
+// The back key returns to the title.
+void onBack() {
+  backkey::goBack("m_title");
+}
+
+}  // namespace
+
 void registerCredits() {
   scene::registerScene("m_credits", [] { return std::make_unique<CreditsScene>(); });
+  answerBackKey("m_credits", onBack);
 }

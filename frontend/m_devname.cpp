@@ -47,12 +47,9 @@ void DevNameScene::create(const scene::Params&) {
   bar->fill = ui::colour(p.gray3);
 
   double y = barH + 60;
-  const char* lines[3] = {"In case you become big", "someday, you will need a super",
-                          "awesome developer name."};
-  for (int i = 0; i < 3; ++i) {
-    display::Text* t = ui::text(view(), lines[i], w / 2, y + i * 22, 16, p.textblack);
-    t->id = "line" + std::to_string(i + 1);
-  }
+  ui::introLines(view(),
+                 {"In case you become big", "someday, you will need a super", "awesome developer name."},
+                 w / 2, y, p.textblack);
 
   double boxY = y + 110;
   display::Rect* band = display::newRect(view(), w / 2, boxY, w, 64);

@@ -56,12 +56,10 @@ void FundsScene::create(const scene::Params&) {
   money_->id = "money";
 
   double y = barH + 40;
-  const char* lines[3] = {"You will need some money.", "Please choose where you would",
-                          "like to get your initial funds."};
-  for (int i = 0; i < 3; ++i) {
-    display::Text* t = ui::text(view(), lines[i], w / 2, y + i * 22, 16, p.textblack);
-    t->id = "line" + std::to_string(i + 1);
-  }
+  ui::introLines(
+      view(),
+      {"You will need some money.", "Please choose where you would", "like to get your initial funds."},
+      w / 2, y, p.textblack);
 
   const Color shades[3] = {p.gray1, p.gray2, p.gray3};
   double top = h / 2 - 68 * 1.5 + 30;

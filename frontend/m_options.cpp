@@ -141,6 +141,16 @@ void OptionsScene::chooseTheme(int t) {
 
 }  // namespace
 
+namespace {
+
+// The back key returns to the title.
+void onBack() {
+  backkey::goBack("m_title");
+}
+
+}  // namespace
+
 void registerOptions() {
   scene::registerScene("m_options", [] { return std::make_unique<OptionsScene>(); });
+  answerBackKey("m_options", onBack);
 }

@@ -23,6 +23,29 @@ namespace {
 using display::Color;
 using transition::Easing;
 
+// The layout, top to bottom. The floor the room stands on, as a share of the screen's height.
+constexpr double kFloorShare = 0.72;
+// The light bands that sweep in: the first one's top, the step to the next, their height.
+constexpr double kBandTop = 40, kBandStep = 34, kBandHeight = 18;
+// The two words of the logo, one under the other, and how large they start before spinning in.
+constexpr double kLogoTop = 70, kLogoStep = 60, kLogoStartScale = 10;
+constexpr double kVersionY = 168;
+// The three buttons: their row above the bottom edge, how far below it they wait for the opening,
+// the step between their centres and their size.
+constexpr double kButtonRowFromBottom = 46, kButtonsParkedBelow = 120, kButtonStep = 100;
+constexpr double kButtonW = 90, kButtonH = 56, kButtonRadius = 10;
+// The bursts to either side of the desk and of the lower word of the logo.
+constexpr double kPopSpread = 80;
+
+// The opening's timeline, in ms: the wait before the desk falls, each fall, the bands' sweep
+// (each band a little after the one above) and each word's spin; the buttons come up once the
+// lower word has landed.
+constexpr double kOpeningWaitMs = 800, kFallMs = 200;
+constexpr double kBandSweepMs = 700, kBandStaggerMs = 100;
+constexpr double kLogoTopSpinMs = 200, kLogoBottomSpinMs = 300;
+// The rating question waits this long after the title has come up.
+constexpr double kRatingInviteMs = 3000;
+
 class TitleScene : public BackKeyScene, public TitleHooks {
  public:
   void create(const scene::Params&) override;
@@ -75,13 +98,13 @@ class TitleScene : public BackKeyScene, public TitleHooks {
 void TitleScene::create(const scene::Params&) {
   double w = display::contentWidth(), h = display::contentHeight();
   double cx = w / 2;
-  floorY_ = h * 0.72;
+  floorY_ = h * kFloorShare;
   buildBackdrop(w);
   room_ = buildTitleRoom(view(), cx, floorY_);
   buildLogo(cx);
   buildButtons(w, h);
 
-  version_ = ui::text(view(), "version " + constants.vernum, cx, 168, 14, ui::palette().textblack);
+  version_ = ui::text(view(), "version " + constants.vernum, cx, kVersionY, 14, ui::palette().textblack);
   version_->id = "version";
   version_->isVisible = false;
   ui::makeButton(version_, {.onRelease = [this] { toggleVersion(); }, .click = false});
@@ -96,7 +119,7 @@ void TitleScene::buildBackdrop(double w) {
   ui::background(view());
   // Three light bands that sweep in from the left edge, and two dark slants behind the logo.
   for (int i = 0; i < 3; ++i) {
-    display::Rect* band = display::newRect(view(), 0, 40 + i * 34, w, 18);
+    display::Rect* band = display::newRect(view(), 0, kBandTop + i * kBandStep, w, kBandHeight);
     band->anchorX = 0;
     band->fill = ui::role("gray2");
     band->alpha = 0.35;
@@ -114,15 +137,15 @@ void TitleScene::buildBackdrop(double w) {
 void TitleScene::buildLogo(double cx) {
   logoTop_ = display::newImage(view(), "art/title_app.png");
   logoBottom_ = display::newImage(view(), "art/title_ovrelund.png");
-  double y = 70;
+  double y = kLogoTop;
   for (display::Image* logo : {logoTop_, logoBottom_}) {
     if (logo) {
       logo->x = cx;
       logo->y = y;
-      logo->xScale = logo->yScale = 10;
+      logo->xScale = logo->yScale = kLogoStartScale;
       logo->alpha = 0;
     }
-    y += 60;
+    y += kLogoStep;
   }
   if (logoTop_) logoTop_->id = "logo_top";
   if (logoBottom_) logoBottom_->id = "logo_bottom";
@@ -130,8 +153,8 @@ void TitleScene::buildLogo(double cx) {
 
 void TitleScene::buildButtons(double w, double h) {
   buttons_ = display::newGroup(view());
-  buttonsY_ = h - 46;
-  buttons_->y = 120;  // below the bottom edge until the opening brings them up
+  buttonsY_ = h - kButtonRowFromBottom;
+  buttons_->y = kButtonsParkedBelow;
   const Palette& p = ui::palette();
   struct Spec {
     const char* id;
@@ -141,18 +164,19 @@ void TitleScene::buildButtons(double w, double h) {
     std::function<void()> action;
   };
   Spec specs[3] = {
-      {"leaderboard", loggedIntoGC ? "art/icon_charts.png" : "art/icon_credits.png", w / 2 - 100,
+      {"leaderboard", loggedIntoGC ? "art/icon_charts.png" : "art/icon_credits.png", w / 2 - kButtonStep,
        ui::colour(p.gray1), [this] { tapLeft(); }},
       {"play", "art/icon_play.png", w / 2, ui::colour(p.green), [this] { tapPlay(); }},
-      {"options", "art/icon_options.png", w / 2 + 100, ui::colour(p.gray3),
+      {"options", "art/icon_options.png", w / 2 + kButtonStep, ui::colour(p.gray3),
        [this] {
          if (!buttonsReady_) return;
          ui::logItem("Viewed options");
-         scene::gotoScene("m_options", {.effect = scene::Effect::FromRight, .time = 200, .params = {}});
+         scene::gotoScene("m_options",
+                          {.effect = scene::Effect::FromRight, .time = ui::kSlideMs, .params = {}});
        }},
   };
   for (auto& s : specs) {
-    display::Rect* b = display::newRoundedRect(buttons_, s.x, buttonsY_, 90, 56, 10);
+    display::Rect* b = display::newRoundedRect(buttons_, s.x, buttonsY_, kButtonW, kButtonH, kButtonRadius);
     b->id = s.id;
     b->fill = s.fill;
     display::Image* icon = display::newImage(buttons_, s.icon);
@@ -192,27 +216,27 @@ void TitleScene::runOpening() {
   }
   ui::playSfx("sfx_fallwhistle");
 
-  // 800 ms: the desk lands, then the laptop, while the developer walks in.
-  after(800, [this, cx] {
-    dropOnto(room_.desk, room_.deskY, 200, [this, cx] {
+  // The desk lands, then the laptop, while the developer walks in.
+  after(kOpeningWaitMs, [this, cx] {
+    dropOnto(room_.desk, room_.deskY, kFallMs, [this, cx] {
       ui::playSfx("sfx_droptable");
-      for (double dx : {-80.0, 80.0}) ui::burst(view(), cx + 10 + dx, floorY_ - 10, "pop.json");
+      for (double dx : {-kPopSpread, kPopSpread}) ui::burst(view(), cx + 10 + dx, floorY_ - 10, "pop.json");
       squash(room_.desk, [this] {
         ui::playSfx("sfx_thud");
-        dropOnto(room_.laptop, room_.laptopY, 200, [this] {
+        dropOnto(room_.laptop, room_.laptopY, kFallMs, [this] {
           squash(room_.laptop, [this] {
             ui::playSfx("sfx_thud");
             after(100, [this] {
-              dropOnto(room_.mug, room_.mugY, 200, {});
-              double sweep = 700;
+              dropOnto(room_.mug, room_.mugY, kFallMs, {});
+              double sweep = kBandSweepMs;
               for (display::Rect* band : bands_) {
                 transition::to(band, {.xScale = 1.0}, {.time = sweep, .easing = Easing::OutQuad});
-                sweep += 100;
+                sweep += kBandStaggerMs;
               }
-              spinIn(logoTop_, 200, 1);
-              after(200, [this] {
-                spinIn(logoBottom_, 300, 2);
-                after(300, [this] { bringUpButtons(); });
+              spinIn(logoTop_, kLogoTopSpinMs, 1);
+              after(kLogoTopSpinMs, [this] {
+                spinIn(logoBottom_, kLogoBottomSpinMs, 2);
+                after(kLogoBottomSpinMs, [this] { bringUpButtons(); });
               });
             });
           });
@@ -249,9 +273,9 @@ void TitleScene::runOpening() {
                                      [this] {
                                        if (!trashReady_) return;
                                        ui::logItem("Viewed credits through trashbin");
-                                       scene::gotoScene(
-                                           "m_credits",
-                                           {.effect = scene::Effect::FromRight, .time = 200, .params = {}});
+                                       scene::gotoScene("m_credits", {.effect = scene::Effect::FromRight,
+                                                                      .time = ui::kSlideMs,
+                                                                      .params = {}});
                                      },
                                  .click = true,
                                  .onLight =
@@ -291,7 +315,8 @@ void TitleScene::spinIn(display::Image* logo, double time, int pops) {
                  {.time = time, .onComplete = [this, logo, pops] {
                     ui::playSfx("sfx_conk");
                     for (int i = 0; i < pops; ++i)
-                      ui::burst(view(), logo->x + (pops == 1 ? 0 : (i == 0 ? -80 : 80)), logo->y, "pop.json");
+                      ui::burst(view(), logo->x + (pops == 1 ? 0 : (i == 0 ? -kPopSpread : kPopSpread)),
+                                logo->y, "pop.json");
                   }});
 }
 
@@ -299,8 +324,9 @@ void TitleScene::bringUpButtons() {
   // The main music carries on from screen to screen: start it only when nothing plays yet.
   if (music == 1 && (availableChannel == 0 || !audio::isPlaying(availableChannel))) ui::playMusic("mus_main");
   ui::playSfx("sfx_slide");
-  transition::to(buttons_, {.y = 0.0},
-                 {.time = 200, .easing = Easing::OutQuad, .onComplete = [this] { buttonsReady_ = true; }});
+  transition::to(
+      buttons_, {.y = 0.0},
+      {.time = ui::kSlideMs, .easing = Easing::OutQuad, .onComplete = [this] { buttonsReady_ = true; }});
   version_->isVisible = true;
 }
 
@@ -343,7 +369,7 @@ void TitleScene::tapLeft() {
   if (!buttonsReady_) return;
   if (!loggedIntoGC) {
     ui::logItem("Viewed credits");
-    scene::gotoScene("m_credits", {.effect = scene::Effect::FromRight, .time = 200, .params = {}});
+    scene::gotoScene("m_credits", {.effect = scene::Effect::FromRight, .time = ui::kSlideMs, .params = {}});
     return;
   }
   if (whichPlatform == Platform::ios) {
@@ -363,10 +389,10 @@ void TitleScene::tapPlay() {
   played_ = true;
   if (player.name.empty()) {
     ui::logItem("Start new game");
-    scene::gotoScene("m_devname", {.effect = scene::Effect::FromRight, .time = 200, .params = {}});
+    scene::gotoScene("m_devname", {.effect = scene::Effect::FromRight, .time = ui::kSlideMs, .params = {}});
   } else {
     ui::logItem("Resume game");
-    scene::gotoScene("m_menu", {.effect = scene::Effect::FromRight, .time = 200, .params = {}});
+    scene::gotoScene("m_menu", {.effect = scene::Effect::FromRight, .time = ui::kSlideMs, .params = {}});
   }
 }
 
@@ -377,17 +403,18 @@ void TitleScene::uploadNetWorth() {
 
 void TitleScene::inviteToRate() {
   if (player.numruns <= 10 || player.rateapp != 0) return;
-  after(3000, [this] {
+  after(kRatingInviteMs, [this] {
     // Another overlay (the quit question) may be up: wait until it has gone.
     auto open = [this] {
-      scene::showOverlay("ov_chooserating", {.effect = scene::Effect::ZoomFade, .time = 200, .params = {}});
+      scene::showOverlay("ov_chooserating",
+                         {.effect = scene::Effect::ZoomFade, .time = ui::kSlideMs, .params = {}});
       reviewCheck_ = every(100, [this] {
         if (outcome_ == Outcome::Unset) return;
         timers::cancel(reviewCheck_);
         if (outcome_ == Outcome::Ask) {
           after(200, [] {
             scene::showOverlay("ov_askforreview",
-                               {.effect = scene::Effect::ZoomFade, .time = 200, .params = {}});
+                               {.effect = scene::Effect::ZoomFade, .time = ui::kSlideMs, .params = {}});
           });
         }
       });
@@ -411,6 +438,16 @@ void TitleScene::preloadVideo() {
 
 }  // namespace
 
+namespace {
+
+// The back key asks whether to quit, and pressed again takes the question away.
+void onBack() {
+  backkey::toggleQuestion(keyconfirmQuit, "ov_confirmquit");
+}
+
+}  // namespace
+
 void registerTitle() {
   scene::registerScene("m_title", [] { return std::make_unique<TitleScene>(); });
+  answerBackKey("m_title", onBack);
 }

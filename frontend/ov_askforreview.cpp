@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/keyhandler.h"
 #include "core/state.h"
 #include "core/ui.h"
 #include "frontend/review_band.h"
@@ -82,4 +83,7 @@ void AskForReviewScene::cancel() {
 
 void registerAskForReview() {
   scene::registerScene("ov_askforreview", [] { return std::make_unique<AskForReviewScene>(); });
+  // The rating prompts close only through their own buttons; a quit question laid over them
+  // would take them away unanswered.
+  holdBackKey("ov_askforreview");
 }

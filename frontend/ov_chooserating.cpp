@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/keyhandler.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/title_hooks.h"
@@ -94,4 +95,7 @@ void ChooseRatingScene::pick(int face) {
 
 void registerChooseRating() {
   scene::registerScene("ov_chooserating", [] { return std::make_unique<ChooseRatingScene>(); });
+  // The rating prompts close only through their own buttons; a quit question laid over them
+  // would take them away unanswered.
+  holdBackKey("ov_chooserating");
 }

@@ -29,14 +29,38 @@ const char* kWords = "CODE COMPLETE!";
 constexpr int kLetterTicks = 14;
 constexpr double kKeyContrast = 3.0;
 
+// The monitor's picture is 300 by 200 points around its centre; what the stint shows sits on
+// its screen, inside a 12-point bezel, and is placed from the screen's top left corner.
+constexpr double kMonitorHalfW = 150, kMonitorHalfH = 100, kBezel = 12;
+// The bug counter's row: the icon (drawn at half its size while at rest) and the count beside it.
+constexpr double kBugRowY = 12, kBugIconX = 14, kBugCountX = 26, kBugIconSize = 28, kBugIconRest = 0.5;
+// The progress bar along the screen's foot, and its height.
+constexpr double kBarFoot = 146, kBarHeight = 16;
+// The typed words, with "continue" and the bug-free line under them.
+constexpr double kWordsY = 56, kWordsSize = 28, kContinueBelow = 30, kBugFreeBelow = 56;
+// The puzzle in the middle of the screen: the sequence's symbols in a row, or the odd-one-out
+// grid, its pitch shrinking to fit its rows into the grid's height.
+constexpr double kSequenceY = 60, kSymbolSize = 40, kSymbolGap = 6;
+constexpr double kGridY = 62, kGridHeight = 112, kGridPitchMax = 22, kCellSize = 20;
+// The key pad under the desk's top: a margin round it, a gap between keys, rounded corners.
+constexpr double kPadBelowDesk = 14, kPadMargin = 4, kKeyGap = 6, kKeyRadius = 8;
+
+// Timings in ms: the pause after a solved sequence or odd one out before the next puzzle, and
+// after the last before the words; one typed letter; the words' blink; the one-time balloons'
+// wait; the bug icon's pop.
+constexpr double kNextSequenceMs = 300, kNextOddOneOutMs = 500, kWordsAfterMs = 500;
+constexpr double kLetterMs = 100, kBlinkMs = 500, kBalloonWaitMs = 500, kBugPopMs = 300;
+// The advert after a stint waits for the screen to settle.
+constexpr double kAdvertWaitMs = 500;
+
 std::string symbolArt(int n) {
   return "art/symbol" + std::to_string(n) + ".png";
 }
 
 void showTutorial(int part) {
-  scene::showOverlay(
-      "ov_tutorial",
-      {.effect = scene::Effect::ZoomFade, .time = 200, .params = scene::Params().set("whichpart", part)});
+  scene::showOverlay("ov_tutorial", {.effect = scene::Effect::ZoomFade,
+                                     .time = ui::kSlideMs,
+                                     .params = scene::Params().set("whichpart", part)});
 }
 
 class CodingScreen : public BackKeyScene {
@@ -66,9 +90,9 @@ class CodingScreen : public BackKeyScene {
     if (music == 1) ui::playMusic("mus_game");
 
     if (player.tutorial4 == 0) {
-      after(500, [] { showOneTimeBalloon(9, player.tutorial4, "player.tutorial4"); });
+      after(kBalloonWaitMs, [] { showOneTimeBalloon(9, player.tutorial4, "player.tutorial4"); });
     } else if (update_ && bugs_ > 0 && player.tutorial8 == 0) {
-      after(500, [] { showOneTimeBalloon(25, player.tutorial8, "player.tutorial8"); });
+      after(kBalloonWaitMs, [] { showOneTimeBalloon(25, player.tutorial8, "player.tutorial8"); });
     }
   }
 
@@ -77,22 +101,23 @@ class CodingScreen : public BackKeyScene {
     display::Group* v = view();
     const Palette& p = ui::palette();
     room_ = buildCodingRoom(v);
-    double left = room_.monitorX - 150 + 12, top = room_.monitorY - 100 + 12;
+    double left = room_.monitorX - kMonitorHalfW + kBezel, top = room_.monitorY - kMonitorHalfH + kBezel;
     screenLeft_ = left;
     screenTop_ = top;
 
-    bugIcon_ = display::newImageRect(v, "art/icon_bug.png", 28, 28);
+    bugIcon_ = display::newImageRect(v, "art/icon_bug.png", kBugIconSize, kBugIconSize);
     if (bugIcon_) {
-      bugIcon_->x = left + 14;
-      bugIcon_->y = top + 12;
-      bugIcon_->xScale = bugIcon_->yScale = 0.5;
+      bugIcon_->x = left + kBugIconX;
+      bugIcon_->y = top + kBugRowY;
+      bugIcon_->xScale = bugIcon_->yScale = kBugIconRest;
       bugIcon_->id = "bug_icon";
     }
-    bugText_ = ui::text(v, std::to_string(bugs_), left + 26, top + 12, 14, p.textgreen, display::Align::Left);
+    bugText_ = ui::text(v, std::to_string(bugs_), left + kBugCountX, top + kBugRowY, 14, p.textgreen,
+                        display::Align::Left);
     bugText_->id = "bugs";
 
-    double barY = top + 146 - 16;
-    bar_ = display::newRect(v, room_.monitorX - coding::kBarFull / 2.0, barY, 0, 16);
+    double barY = top + kBarFoot - kBarHeight;
+    bar_ = display::newRect(v, room_.monitorX - coding::kBarFull / 2.0, barY, 0, kBarHeight);
     bar_->anchorX = 0;
     bar_->fill = ui::colour(p.green);
     bar_->id = "bar";
@@ -104,18 +129,18 @@ class CodingScreen : public BackKeyScene {
     }
     puzzle_ = display::newGroup(v);
 
-    double wordsY = top + 56;
-    letters_ = ui::text(v, "", room_.monitorX, wordsY, 28, p.textgreen);
+    double wordsY = top + kWordsY;
+    letters_ = ui::text(v, "", room_.monitorX, wordsY, kWordsSize, p.textgreen);
     letters_->id = "letters";
     letters_->isVisible = false;
-    words_ = ui::text(v, kWords, room_.monitorX, wordsY, 28, p.textwhite);
+    words_ = ui::text(v, kWords, room_.monitorX, wordsY, kWordsSize, p.textwhite);
     words_->id = "complete_words";
     words_->isVisible = false;
-    continue_ = ui::text(v, "TAP HERE TO CONTINUE", room_.monitorX, wordsY + 30, 13, p.textwhite);
+    continue_ = ui::text(v, "TAP HERE TO CONTINUE", room_.monitorX, wordsY + kContinueBelow, 13, p.textwhite);
     continue_->id = "continue";
     continue_->isVisible = false;
-    bugFree_ = ui::text(v, "BUG FREE! +" + std::to_string(complexity_) + "XP", room_.monitorX, wordsY + 56,
-                        14, p.textyellow);
+    bugFree_ = ui::text(v, "BUG FREE! +" + std::to_string(complexity_) + "XP", room_.monitorX,
+                        wordsY + kBugFreeBelow, 14, p.textyellow);
     bugFree_->id = "bug_free";
     bugFree_->isVisible = false;
 
@@ -132,13 +157,14 @@ class CodingScreen : public BackKeyScene {
                                               &Palette::btn4, &Palette::btn3, &Palette::btn2, &Palette::btn1};
     double w = display::contentWidth(), h = display::contentHeight();
     int perRow = keys_ / 2;
-    double padTop = room_.deskTop + 14, padH = h - 8 - padTop;
-    double kw = (w - 8) / perRow, kh = padH / 2;
+    double padTop = room_.deskTop + kPadBelowDesk, padH = h - 2 * kPadMargin - padTop;
+    double kw = (w - 2 * kPadMargin) / perRow, kh = padH / 2;
     for (int i = 1; i <= keys_; ++i) {
       int row = (i - 1) / perRow, col = (i - 1) % perRow;
       const Color& c = keys_ == 4 ? p.*order4[i - 1] : keys_ == 6 ? p.*order8[i] : p.*order8[i - 1];
-      display::Rect* key = display::newRoundedRect(view(), 4 + kw * col + kw / 2, padTop + kh * row + kh / 2,
-                                                   kw - 6, kh - 6, 8);
+      display::Rect* key =
+          display::newRoundedRect(view(), kPadMargin + kw * col + kw / 2, padTop + kh * row + kh / 2,
+                                  kw - kKeyGap, kh - kKeyGap, kKeyRadius);
       key->fill = ui::colour(c);
       key->id = "key" + std::to_string(i);
       // Some button colours are the desk's own shade (or see-through over it): such a key gets
@@ -161,16 +187,15 @@ class CodingScreen : public BackKeyScene {
 
   int symbolOfKey(int i) const { return first_ + i - 1; }
 
-  // Sequence puzzles wait 300 ms after a solve, odd-one-out 500 ms.
   void nextPuzzle() {
     ui::playSfx("sfx_slide");
     busy_ = false;
     puzzle_->removeAll();
     shown_.clear();
-    double cx = room_.monitorX, cy = screenTop_ + 60;
+    double cx = room_.monitorX, cy = screenTop_ + kSequenceY;
     if (!oddMode_) {
       seq_ = coding::drawSequence(band_, first_, keys_);
-      double n = static_cast<double>(seq_.symbols.size()), size = 40, gap = 6;
+      double n = static_cast<double>(seq_.symbols.size()), size = kSymbolSize, gap = kSymbolGap;
       double x0 = cx - (n * size + (n - 1) * gap) / 2 + size / 2;
       for (size_t i = 0; i < seq_.symbols.size(); ++i) {
         display::Image* s = display::newImage(puzzle_, symbolArt(seq_.symbols[i]));
@@ -182,12 +207,12 @@ class CodingScreen : public BackKeyScene {
       }
     } else {
       odd_ = coding::drawOddOneOut(band_, first_, keys_);
-      double pitch = std::min(22.0, 112.0 / odd_.rows);
-      double x0 = cx - (odd_.cols - 1) * pitch / 2, y0 = screenTop_ + 62 - (odd_.rows - 1) * pitch / 2;
+      double pitch = std::min(kGridPitchMax, kGridHeight / odd_.rows);
+      double x0 = cx - (odd_.cols - 1) * pitch / 2, y0 = screenTop_ + kGridY - (odd_.rows - 1) * pitch / 2;
       for (int cell = 1; cell <= odd_.rows * odd_.cols; ++cell) {
         int r = (cell - 1) / odd_.cols, c = (cell - 1) % odd_.cols;
-        display::Image* s =
-            display::newImageRect(puzzle_, symbolArt(cell == odd_.oddCell ? odd_.odd : odd_.common), 20, 20);
+        display::Image* s = display::newImageRect(
+            puzzle_, symbolArt(cell == odd_.oddCell ? odd_.odd : odd_.common), kCellSize, kCellSize);
         if (!s) continue;
         s->x = x0 + c * pitch;
         s->y = y0 + r * pitch;
@@ -231,8 +256,8 @@ class CodingScreen : public BackKeyScene {
     busy_ = false;
     if (bugIcon_) {
       transition::cancelFor(bugIcon_);
-      bugIcon_->xScale = bugIcon_->yScale = 0.5;
-      transition::from(bugIcon_, {.xScale = 1.0, .yScale = 1.0}, {.time = 300});
+      bugIcon_->xScale = bugIcon_->yScale = kBugIconRest;
+      transition::from(bugIcon_, {.xScale = 1.0, .yScale = 1.0}, {.time = kBugPopMs});
     }
     const Palette& p = ui::palette();
     display::Text* plus = ui::text(view(), "+1", bugText_->x + 8, bugText_->y, 12, p.textgreen);
@@ -254,16 +279,16 @@ class CodingScreen : public BackKeyScene {
     ui::vibrateOnce();
     barValue_ = std::min(coding::kBarFull, barValue_ + step_);
     barFull_ = barValue_ >= coding::kBarFull;
-    bar_->setSize(barValue_, 16);
+    bar_->setSize(barValue_, kBarHeight);
     ui::playSfx(oddMode_ ? "sfx_beep2" : "sfx_beep3");
     if (update_ && bugs_ > 0) {
       --bugs_;
       bugText_->setText(std::to_string(bugs_));
     }
     if (!barFull_) {
-      after(oddMode_ ? 500 : 300, [this] { nextPuzzle(); });
+      after(oddMode_ ? kNextOddOneOutMs : kNextSequenceMs, [this] { nextPuzzle(); });
     } else {
-      after(500, [this] { startLetters(); });
+      after(kWordsAfterMs, [this] { startLetters(); });
     }
   }
 
@@ -276,7 +301,7 @@ class CodingScreen : public BackKeyScene {
     letters_->setText("C");
     letters_->isVisible = true;
     timers::start(
-        100,
+        kLetterMs,
         [this](int tick) {
           ui::playSfx("sfx_keyboard1");
           if (tick < kLetterTicks) {
@@ -313,11 +338,11 @@ class CodingScreen : public BackKeyScene {
 
     finished_ = true;
     continue_->isVisible = true;
-    blink_ = every(500, [this] { words_->isVisible = !words_->isVisible; });
+    blink_ = every(kBlinkMs, [this] { words_->isVisible = !words_->isVisible; });
 
     if (player.adctr == 0 && ads::isLoaded(ads::Kind::Interstitial)) {
       if (availableChannel) audio::pause(availableChannel);
-      after(500, [] { ads::show(ads::Kind::Interstitial); });
+      after(kAdvertWaitMs, [] { ads::show(ads::Kind::Interstitial); });
     }
   }
 
@@ -328,7 +353,7 @@ class CodingScreen : public BackKeyScene {
       leaving_ = true;
       player.fromgame = true;
       timers::cancel(blink_);
-      scene::gotoScene("m_menu", {.effect = scene::Effect::FromLeft, .time = 200});
+      scene::gotoScene("m_menu", {.effect = scene::Effect::FromLeft, .time = ui::kSlideMs});
     }
     return true;
   }
@@ -360,6 +385,16 @@ class CodingScreen : public BackKeyScene {
 
 }  // namespace
 
+namespace {
+
+// The back key pauses the coding, and pressed again resumes it.
+void onBack() {
+  backkey::toggleQuestion(keyconfirmGame, "ov_pausegame");
+}
+
+}  // namespace
+
 void registerCodingScreen() {
   scene::registerScene("m_game", [] { return std::make_unique<CodingScreen>(); });
+  answerBackKey("m_game", onBack);
 }

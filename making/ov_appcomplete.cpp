@@ -41,7 +41,7 @@ class AppComplete : public scene::Scene {
 
   void hide(scene::Phase phase) override {
     if (phase != scene::Phase::Did) return;
-    ovID = 0;
+    ovID = ovid::kNone;
     player.xpearned = 0;
     if (player.apps.has(player.curappID)) {
       const App& app = player.apps[player.curappID];

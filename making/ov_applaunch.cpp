@@ -51,7 +51,7 @@ class AppLaunch : public scene::Scene {
 
   void hide(scene::Phase phase) override {
     if (phase != scene::Phase::Did) return;
-    ovID = 0;
+    ovID = ovid::kNone;
     if (auto* dashboard = dynamic_cast<DashboardHooks*>(below())) dashboard->refreshApp();
   }
 

@@ -124,6 +124,17 @@ class AppWiz1 : public BackKeyScene {
 
 }  // namespace
 
+namespace {
+
+// The back key abandons the wizard (and an update begun in it) for the dashboard.
+void onBack() {
+  newapp.update = false;
+  backkey::goBack("m_menu");
+}
+
+}  // namespace
+
 void registerAppWiz1() {
   scene::registerScene("ov_appwiz1", [] { return std::make_unique<AppWiz1>(); });
+  answerBackKey("ov_appwiz1", onBack);
 }

@@ -92,17 +92,7 @@ class AppWiz2 : public BackKeyScene {
     complexityText_ = ui::text(v, "", w - 20, sumY, 16, p.textwhite, display::Align::Right);
     complexityText_->id = "complexity";
 
-    wizard::bottomButtons(v,
-                          {.id = "back",
-                           .icon = "art/icon_next.png",
-                           .mirrored = true,
-                           .onRelease =
-                               [this] {
-                                 scene::gotoScene("ov_appwiz1",
-                                                  {.effect = scene::Effect::FromLeft,
-                                                   .time = 200,
-                                                   .params = scene::Params().set("appID", slot_)});
-                               }},
+    wizard::bottomButtons(v, wizard::backButton("ov_appwiz1", slot_),
                           {.id = "next", .icon = "art/icon_next.png", .onRelease = [this] { next(); }});
   }
 
@@ -251,4 +241,5 @@ class AppWiz2 : public BackKeyScene {
 
 void registerAppWiz2() {
   scene::registerScene("ov_appwiz2", [] { return std::make_unique<AppWiz2>(); });
+  wizard::backKeyToStep("ov_appwiz2", "ov_appwiz1");
 }

@@ -90,18 +90,7 @@ class AppWiz3 : public BackKeyScene {
     });
     setPrice(price_);
 
-    wizard::bottomButtons(v,
-                          {.id = "back",
-                           .icon = "art/icon_next.png",
-                           .mirrored = true,
-                           .onRelease =
-                               [this] {
-                                 if (committed_) return;
-                                 scene::gotoScene("ov_appwiz2",
-                                                  {.effect = scene::Effect::FromLeft,
-                                                   .time = 200,
-                                                   .params = scene::Params().set("appID", slot_)});
-                               }},
+    wizard::bottomButtons(v, wizard::backButton("ov_appwiz2", slot_, [this] { return committed_; }),
                           {.id = "okay", .icon = "art/icon_okay.png", .onRelease = [this] { okay(); }});
   }
 
@@ -213,4 +202,5 @@ class AppWiz3 : public BackKeyScene {
 
 void registerAppWiz3() {
   scene::registerScene("ov_appwiz3", [] { return std::make_unique<AppWiz3>(); });
+  wizard::backKeyToStep("ov_appwiz3", "ov_appwiz2");
 }

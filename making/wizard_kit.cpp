@@ -1,5 +1,6 @@
 #include "making/wizard_kit.h"
 
+#include "core/keyhandler.h"
 #include "core/levels.h"
 #include "core/state.h"
 #include "core/ui.h"
@@ -78,6 +79,18 @@ void bottomButtons(display::Group* parent, const ButtonSpec& left, const ButtonS
   }
 }
 
+ButtonSpec backButton(const std::string& previous, int slot, std::function<bool()> stay) {
+  return {.id = "back",
+          .icon = "art/icon_next.png",
+          .mirrored = true,
+          .onRelease = [previous, slot, stay = std::move(stay)] {
+            if (stay && stay()) return;
+            scene::gotoScene(previous, {.effect = scene::Effect::FromLeft,
+                                        .time = 200,
+                                        .params = scene::Params().set("appID", slot)});
+          }};
+}
+
 void flashRed(scene::Scene& owner, display::Object* object) {
   display::Color* f = fillOf(object);
   if (!f) return;
@@ -102,6 +115,11 @@ display::Image* arrowButton(display::Group* parent, const std::string& id, doubl
   a->id = id;
   ui::makeButton(a, {.onRelease = std::move(onRelease), .lit = display::Color{1, 1, 1, 0.6}});
   return a;
+}
+
+void backKeyToStep(const std::string& step, const std::string& previous) {
+  answerBackKey(step,
+                [previous] { backkey::goBack(previous, scene::Params().set("appID", player.curappID)); });
 }
 
 }  // namespace wizard

@@ -22,11 +22,18 @@ struct ButtonSpec {
 // The red button at the left and the green one at the right, half the width each.
 void bottomButtons(display::Group* parent, const ButtonSpec& left, const ButtonSpec& right);
 
+// The mirrored back button of steps two and three: it slides back to the step `previous` with the
+// app in `slot`, unless `stay` (when given) says the player must stay.
+ButtonSpec backButton(const std::string& previous, int slot, std::function<bool()> stay = {});
+
 // Fills `object` red and, 500 ms later (a timer of `owner`), white again. Images, rects and texts.
 void flashRed(scene::Scene& owner, display::Object* object);
 
 // The platform's default app icon art.
 std::string defaultIconArt();
+
+// The back key on `step` returns to the step before (`previous`) with the app in hand.
+void backKeyToStep(const std::string& step, const std::string& previous);
 
 // A square arrow (icon_continue, mirrored for the left one) that lights while pressed.
 display::Image* arrowButton(display::Group* parent, const std::string& id, double x, double y, bool left,

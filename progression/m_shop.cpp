@@ -226,9 +226,26 @@ void ShopScene::awardFinished(bool leveledUp, int fromLevel) {
 }
 
 void ShopScene::showLevelUp(int fromLevel) {
-  openLevelUp(view(), 2, fromLevel);
+  openLevelUp(view(), levelupfrom::kShop, fromLevel);
 }
+
+namespace {
+
+// The back key cancels an open purchase question first; otherwise, with nothing running, it
+// leaves the shop for the title.
+void onBack() {
+  if (keyconfirmBuy) {
+    ui::removeBackdrop();
+    backkey::closeOverlay();
+    keyconfirmBuy = false;
+  } else if (!backkey::busy()) {
+    backkey::leaveMainScreen();
+  }
+}
+
+}  // namespace
 
 void registerShop() {
   scene::registerScene("m_shop", [] { return std::make_unique<ShopScene>(); });
+  answerBackKey("m_shop", onBack);
 }

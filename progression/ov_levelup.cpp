@@ -31,17 +31,13 @@ const char* kCheers[5] = {"Fantastic job!", "Congratulations!", "W00t!", "Awesom
 void LevelUpOverlay::create(const scene::Params& params) {
   const Palette& p = ui::palette();
   double w = display::contentWidth(), h = display::contentHeight();
-  source_ = static_cast<int>(params.number("source", 1));
+  source_ = static_cast<int>(params.number("source", levelupfrom::kDashboard));
   const char* flags[4] = {"newcat", "newfeatures", "newitems", "newprices"};
   for (int k = 0; k < 4; ++k) {
     if (params.number(flags[k], 0) == 1) pages_.push_back(k);
   }
-  ui::playSfx("sfx_cheer");
-  ui::veil(view(), ui::colour(p.halfblack));
-
   double pw = 300, ph = 380, top = h / 2 - ph / 2, mid = h / 2 + 10;
-  display::Rect* panel = display::newRoundedRect(view(), w / 2, h / 2, pw, ph, 8);
-  panel->fill = ui::bandColour(p.gray2);
+  display::Rect* panel = openPanel(view(), "sfx_cheer", pw, ph);
   ui::text(view(), "LEVEL UP!", w / 2, top + 32, 30, p.textyellow)->id = "level_up";
   ui::text(view(), kCheers[rnd::between(1, 5) - 1], w / 2, top + 64, 15, p.textwhite)->id = "cheer";
   display::Rect* band = display::newRect(view(), w / 2, mid, w, 170);
@@ -169,8 +165,8 @@ void LevelUpOverlay::okReleased() {
 
 void LevelUpOverlay::hide(scene::Phase phase) {
   if (phase != scene::Phase::Did) return;
-  ovID = 0;
-  if (source_ != 1) return;
+  ovID = ovid::kNone;
+  if (source_ != levelupfrom::kDashboard) return;
   if (auto* dash = dynamic_cast<DashboardHooks*>(below())) dash->showDay1();
 }
 

@@ -1,14 +1,20 @@
 #pragma once
 // ov_levelup: what a new level brought, one page per kind unlocked (category, features, store
 // upgrades, prices, always in that order). Parameters `newcat`, `newfeatures`, `newitems`,
-// `newprices` (0 or 1) and `source` (1 the dashboard, 2 the shop). Once hidden it sets ovID to
-// 0 and, from the dashboard, calls showDay1 on it.
+// `newprices` (0 or 1) and `source` (levelupfrom::). Once hidden it sets ovID to
+// ovid::kNone and, from the dashboard, calls showDay1 on it.
 #include <array>
 #include <functional>
 #include <vector>
 
 #include "platform/display.h"
 #include "platform/scene.h"
+
+// Where the level-up overlay was opened from (its `source` parameter).
+namespace levelupfrom {
+inline constexpr int kDashboard = 1;
+inline constexpr int kShop = 2;
+}  // namespace levelupfrom
 
 class LevelUpOverlay : public scene::Scene {
  public:
@@ -20,7 +26,7 @@ class LevelUpOverlay : public scene::Scene {
   void reveal(int kind, bool slideTitleAfter);
   void okReleased();
 
-  int source_ = 1;
+  int source_ = levelupfrom::kDashboard;
   std::vector<int> pages_;  // kinds 0..3 with a flag of 1, in order
   int page_ = 1;            // the page shown, counted from 1
   bool closing_ = false;
@@ -35,6 +41,6 @@ void registerLevelUpOverlay();
 
 // Applies the unlocks of every level above `fromLevel` up to the one now reached (an award can
 // cross more than one) and opens ov_levelup with all of their pages over the blurred backdrop
-// of `screen` (`source` 1 from the dashboard, 2 from the shop). `onOpen` runs when it opens (it
-// may wait for another overlay).
+// of `screen` (`source` one of levelupfrom::). `onOpen` runs when it opens (it may wait for
+// another overlay).
 void openLevelUp(display::Group* screen, int source, int fromLevel, std::function<void()> onOpen = {});

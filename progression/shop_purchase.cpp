@@ -78,10 +78,14 @@ Milestones upgradeEffect(int index, Saves& saves) {
     player.skill_app_limit += 2;
     saves.push_back({"player.skill_app_limit", player.skill_app_limit});
     m.achievement = index - shoprow::kAppShopTier1 + 2;
-    m.star = index == 8 ? 3 : index == 10 ? 6 : index == 12 ? 9 : 0;
+    m.star = index == shoprow::kAppShopTier1   ? 3
+             : index == shoprow::kAppShopTier3 ? 6
+             : index == shoprow::kAppShopTier5 ? 9
+                                               : 0;
   } else if (index == shoprow::kCampaign) {
     runCampaign(saves);
-  } else if (index == 14 || index == 15 || index == 23) {
+  } else if (index == shoprow::kSecondMonitor || index == shoprow::kThirdMonitor ||
+             index == shoprow::kFourthMonitor) {
     // The monitors make coding stints shorter, down to 10 and no further.
     if (player.skill_code > 10) {
       player.skill_code -= 5;

@@ -3,7 +3,7 @@
 #include "core/catalogue.h"
 
 bool itemTaken(int index) {
-  return player.items.has(index) && player.items[index] == 1;
+  return owns(index);
 }
 
 namespace {
@@ -11,32 +11,32 @@ namespace {
 // The row that must be taken before `index` is offered, 0 for none.
 int requiredRow(int index) {
   switch (index) {
-    case 9:
-      return 8;  // AppShop tiers, one after the other
-    case 10:
-      return 9;
-    case 11:
-      return 10;
-    case 12:
-      return 11;
-    case 15:
-      return 14;  // monitors
-    case 23:
-      return 15;
-    case 24:
-      return 14;
-    case 16:
-      return 21;  // window views
-    case 22:
-      return 16;
-    case 18:
-      return 17;  // pets
-    case 20:
-      return 3;  // marketing course first
-    case 26:
-      return 3;
-    case 27:
-      return 13;
+    case shoprow::kAppShopTier2:
+      return shoprow::kAppShopTier1;  // AppShop tiers, one after the other
+    case shoprow::kAppShopTier3:
+      return shoprow::kAppShopTier2;
+    case shoprow::kAppShopTier4:
+      return shoprow::kAppShopTier3;
+    case shoprow::kAppShopTier5:
+      return shoprow::kAppShopTier4;
+    case shoprow::kThirdMonitor:
+      return shoprow::kSecondMonitor;  // monitors
+    case shoprow::kFourthMonitor:
+      return shoprow::kThirdMonitor;
+    case shoprow::kFloorPaint:
+      return shoprow::kSecondMonitor;
+    case shoprow::kCityView:
+      return shoprow::kWallpaper;  // window views
+    case shoprow::kBeachView:
+      return shoprow::kCityView;
+    case shoprow::kPetIguana:
+      return shoprow::kPetTurtle;  // pets
+    case shoprow::kCampaign:
+      return shoprow::kMarketingCourse;  // marketing course first
+    case shoprow::kCoffee:
+      return shoprow::kMarketingCourse;
+    case shoprow::kStandingDesk:
+      return shoprow::kChair;
     default:
       return 0;
   }

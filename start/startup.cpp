@@ -72,41 +72,41 @@ void freshGame(const StartOptions& options) {
 }
 
 void startGame() {
-  // 1. Opened from the daily reminder: say what it said.
+  // Opened from the daily reminder: say what it said.
   notifications::Notification launch;
   if (notifications::launchedFromNotification(launch)) showLaunchAlert(launch);
 
-  // 2-4. Notifications and the photo picker; the other services are linked in and need no step
+  // Notifications and the photo picker; the other services are linked in and need no step
   // of their own here, and this build draws no status bar.
   notifications::start();
   // The photo picker of the wizard's third step (on the desktop its stand-in, with the driver's
   // commands for it).
   photos::start();
 
-  // 5-9. Every global with its start value, the palettes, the platform's font and title, the
+  // Every global with its start value, the palettes, the platform's font and title, the
   // sounds (the desktop mixes with other apps already), every screen under its name; and a clean
   // badge on iOS.
   freshGame(startOptions());
   if (whichPlatform == Platform::ios) notifications::setBadge(0);
 
-  // 10.
+  // Notifications that come while the game runs, and suspend, resume and exit.
   notifications::setListener(onNotification);
   systemevents::setListener(onSystemEvent);
 
-  // 11. Tested once; the charts screen reads the answer.
+  // The network is tested once; the charts screen reads the answer.
   isOnline = testNetworkConnection();
   debuglog::print(isOnline ? "Network: online" : "Network: offline");
 
-  // 12-14.
+  // Adverts, analytics and the board's address and code.
   ads::init(config::text("ads.appId", ""), false, adListener);
   analytics::init();
   leaderboard::configure(boardSettings());
 
-  // 15-18.
+  // The save, then the chart of top apps from the board.
   readSave();
   fetchTopApps();
 
-  // 19.
+  // The loading screen, which leads on to the title.
   scene::gotoScene("m_load", {.effect = scene::Effect::None, .time = 0, .params = {}});
 
   // The platform sends the start event once the main routine has returned; the backends have

@@ -19,6 +19,24 @@ T* place(Group* parent, std::unique_ptr<T> object) {
   return g.insert(std::move(object));
 }
 
+// An object of kind T at (x, y), w by h: rectangles, text fields and lists start the same way.
+template <class T>
+T* placeBox(Group* parent, double x, double y, double w, double h) {
+  auto object = std::make_unique<T>();
+  object->x = x;
+  object->y = y;
+  object->setSize(w, h);
+  return place(parent, std::move(object));
+}
+
+Image* placeImage(Group* parent, const std::string& file, Folder folder, double w, double h) {
+  auto img = std::make_unique<Image>();
+  img->file = file;
+  img->folder = folder;
+  img->setSize(w, h);
+  return place(parent, std::move(img));
+}
+
 std::string fullPath(const std::string& file, Folder folder) {
   if (folder == Folder::Outside) return file;
   return folder == Folder::Documents ? files::documentPath(file) : files::resourcePath(imageFileFor(file));
@@ -75,21 +93,13 @@ Group* newGroup(Group* parent) {
 Image* newImage(Group* parent, const std::string& file, Folder folder) {
   Size s;
   if (!imageSize(file, folder, s)) return nullptr;
-  auto img = std::make_unique<Image>();
-  img->file = file;
-  img->folder = folder;
-  img->setSize(s.w, s.h);
-  return place(parent, std::move(img));
+  return placeImage(parent, file, folder, s.w, s.h);
 }
 
 Image* newImageRect(Group* parent, const std::string& file, double w, double h, Folder folder) {
   Size s;
   if (!imageSize(file, folder, s)) return nullptr;
-  auto img = std::make_unique<Image>();
-  img->file = file;
-  img->folder = folder;
-  img->setSize(w, h);
-  return place(parent, std::move(img));
+  return placeImage(parent, file, folder, w, h);
 }
 
 Sprite* newSprite(Group* parent, const std::string& file, int fw, int fh, int count, double loopTime,
@@ -106,11 +116,7 @@ Sprite* newSprite(Group* parent, const std::string& file, int fw, int fh, int co
 }
 
 Rect* newRect(Group* parent, double x, double y, double w, double h) {
-  auto r = std::make_unique<Rect>();
-  r->x = x;
-  r->y = y;
-  r->setSize(w, h);
-  return place(parent, std::move(r));
+  return placeBox<Rect>(parent, x, y, w, h);
 }
 
 Rect* newRoundedRect(Group* parent, double x, double y, double w, double h, double radius) {
@@ -130,19 +136,11 @@ Text* newText(Group* parent, const std::string& text, double x, double y, const 
 }
 
 TextField* newTextField(Group* parent, double x, double y, double w, double h) {
-  auto f = std::make_unique<TextField>();
-  f->x = x;
-  f->y = y;
-  f->setSize(w, h);
-  return place(parent, std::move(f));
+  return placeBox<TextField>(parent, x, y, w, h);
 }
 
 ScrollList* newScrollList(Group* parent, double left, double top, double w, double h) {
-  auto l = std::make_unique<ScrollList>();
-  l->x = left;
-  l->y = top;
-  l->setSize(w, h);
-  return place(parent, std::move(l));
+  return placeBox<ScrollList>(parent, left, top, w, h);
 }
 
 Capture* captureScreen(Group* parent, double blurX, double blurY) {

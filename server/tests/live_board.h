@@ -111,17 +111,10 @@ class LiveBoard {
   std::thread thread_;
 };
 
+// A loopback connection whose reads give up after 2 s of silence; -1 when nothing listens.
 inline int connectRaw(int port) {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(static_cast<uint16_t>(port));
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  setReceiveTimeout(fd, 2);
-  if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-    close(fd);
-    return -1;
-  }
+  int fd = connectLoopback(port);
+  if (fd >= 0) setReceiveTimeout(fd, 2);
   return fd;
 }
 

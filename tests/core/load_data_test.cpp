@@ -14,14 +14,6 @@ namespace {
 
 class LoadDataTest : public GameTest {
  protected:
-  // The start-up's order: load, loadData, initData, then both once more.
-  void startUp() {
-    settings.load();
-    loadData();
-    initData();
-    loadData();
-    initData();
-  }
   std::string appKey(int slot, const std::string& field) {
     return "player.apps[" + std::to_string(slot) + "]." + field;
   }
@@ -47,7 +39,7 @@ class LoadDataTest : public GameTest {
 };
 
 TEST_F(LoadDataTest, FirstStartIsANewGameWithItsDefaultsWrittenBack) {
-  startUp();
+  loadGame();
   EXPECT_EQ(player.name, "");
   EXPECT_EQ(player.money, 0);
   EXPECT_EQ(player.energy, 5);
@@ -71,7 +63,7 @@ TEST_F(LoadDataTest, FirstStartIsANewGameWithItsDefaultsWrittenBack) {
   // The second start keeps the id made by the first.
   std::string uid = player.uid;
   resetState();
-  startUp();
+  loadGame();
   EXPECT_EQ(player.uid, uid);
 }
 

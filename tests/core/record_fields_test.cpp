@@ -16,17 +16,10 @@ namespace {
 
 class RecordFieldsTest : public GameTest {
  protected:
-  static void startUp() {
-    settings.load();
-    loadData();
-    initData();
-    loadData();
-    initData();
-  }
   // As a later run finds it: a fresh process reading the file.
   static void restart() {
     resetState();
-    startUp();
+    loadGame();
   }
 
   // A finished app whose every member differs from its default and from the other slots'.
@@ -70,7 +63,7 @@ class RecordFieldsTest : public GameTest {
 };
 
 TEST_F(RecordFieldsTest, EveryFieldSurvivesSaveLoadDeleteShiftAndOfflineEarnings) {
-  startUp();
+  loadGame();
   const std::vector<App> made = {sampleApp(1), sampleApp(2), sampleApp(3), sampleApp(4)};
   saveApps(made);
   restart();
@@ -105,7 +98,7 @@ TEST_F(RecordFieldsTest, EveryFieldSurvivesSaveLoadDeleteShiftAndOfflineEarnings
 // The tables themselves: one entry per key, every key answered by the driver with what memory
 // and the file hold, and nothing saved outside them.
 TEST_F(RecordFieldsTest, TheTablesNameEachKeyOnceAndTheDriverReadsThemAll) {
-  startUp();
+  loadGame();
   saveApps({sampleApp(1), sampleApp(2)});
   restart();
   SaveChanges keys;

@@ -22,16 +22,8 @@ SaveChanges savedKeys() {
   return k;
 }
 
-void startUp() {
-  settings.load();
-  loadData();
-  initData();
-  loadData();
-  initData();
-}
-
 TEST_F(StateTest, AWholeGameSurvivesTheFile) {
-  startUp();
+  loadGame();
   Player& p = player;
   p.name = "Big Co";
   p.joined = "3 5, 2024";
@@ -91,7 +83,7 @@ TEST_F(StateTest, AWholeGameSurvivesTheFile) {
   const Player saved = player;
 
   resetState();
-  startUp();
+  loadGame();
   EXPECT_EQ(sfx, 0);
   EXPECT_EQ(vibrate, 0);
   EXPECT_EQ(player.name, saved.name);
@@ -129,7 +121,7 @@ TEST_F(StateTest, AWholeGameSurvivesTheFile) {
 }
 
 TEST_F(StateTest, TheDriverCanReadEveryKeyAndGlobal) {
-  startUp();
+  loadGame();
   App a;
   a.title = "My App";
   a.feature[3] = 1;

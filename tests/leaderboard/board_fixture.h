@@ -91,15 +91,25 @@ inline int freePort() {
   return port;
 }
 
-inline bool canConnect(int port) {
+// A socket connected to `port` on loopback, or -1 when nothing listens there.
+inline int connectLoopback(int port) {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_port = htons(static_cast<uint16_t>(port));
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bool ok = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+inline bool canConnect(int port) {
+  int fd = connectLoopback(port);
+  if (fd < 0) return false;
   close(fd);
-  return ok;
+  return true;
 }
 
 // A child process, stopped with SIGTERM (then SIGKILL) when the object goes.

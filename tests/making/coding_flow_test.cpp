@@ -69,15 +69,11 @@ TEST_F(CodingFlowTest, NewGamesAppFromTheDashboardToTheFirstStint) {
   ASSERT_EQ(sceneName(), "ov_appwiz1");
   EXPECT_EQ(get("curappID"), 1);
   EXPECT_TRUE(visible("text:An app needs a clever title."));
-  cmd("tap title");
-  cmd("type Rocket Run");
-  cmd("tap next");
-  cmd("wait 300");
+  nameTheApp("Rocket Run");
   EXPECT_EQ(driver::find("category")->content(), "games");
   EXPECT_EQ(driver::find("cost")->content(), "200");
   EXPECT_EQ(driver::find("complexity")->content(), "Complexity: 3");
-  cmd("tap next");
-  cmd("wait 300");
+  next();
   cmd("tap okay");
   cmd("wait 800");
   ASSERT_EQ(sceneName(), "m_game");
@@ -114,12 +110,8 @@ TEST_F(CodingFlowTest, AWholeAppCodedCompletedAndLaunched) {
   go("m_menu");
   cmd("tap newapp");
   cmd("wait 300");
-  cmd("tap title");
-  cmd("type Rocket Run");
-  cmd("tap next");
-  cmd("wait 300");
-  cmd("tap next");
-  cmd("wait 300");
+  nameTheApp("Rocket Run");
+  next();
   cmd("tap price_right");  // 2 coins
   cmd("tap okay");
   cmd("wait 800");
@@ -188,11 +180,9 @@ TEST_F(CodingFlowTest, UpdateWithBugsPlaysOddOneOutAndFinishesInOneStint) {
   app.rating = 8;
   app.numratings = 2;
   openWizard(1);
-  cmd("tap next");
-  cmd("wait 300");
+  next();
   cmd("tap feature3");
-  cmd("tap next");
-  cmd("wait 300");
+  next();
   cmd("tap okay");
   cmd("wait 800");
   ASSERT_EQ(sceneName(), "m_game");

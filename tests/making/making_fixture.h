@@ -44,6 +44,19 @@ class MakingFixture : public GameFixture {
     go("ov_appwiz1", scene::Params().set("appID", slot));
   }
 
+  // The wizard's Next, and the step it leads to coming in.
+  void next() {
+    cmd("tap next");
+    cmd("wait 300");
+  }
+
+  // The wizard's first step as a player finishes it: the title typed, then on to the second.
+  void nameTheApp(const std::string& title) {
+    cmd("tap title");
+    cmd("type " + title);
+    next();
+  }
+
   // A finished app in slot numapps + 1, saved as the wizard would have left it.
   App& addFinishedApp(const std::string& title, int category, std::initializer_list<int> features) {
     App a;

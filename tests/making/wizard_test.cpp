@@ -71,16 +71,12 @@ TEST_F(WizardTest, EmptyTitleFlashesTheBoxAndStays) {
   EXPECT_EQ(sceneName(), "ov_appwiz1");
 
   // Going back from step 2 shows an empty input again, and Next refuses again.
-  cmd("tap title");
-  cmd("type Pocket Chef");
-  cmd("tap next");
-  cmd("wait 300");
+  nameTheApp("Pocket Chef");
   cmd("tap back");
   cmd("wait 300");
   EXPECT_EQ(sceneName(), "ov_appwiz1");
   EXPECT_EQ(driver::find("title")->content(), "");
-  cmd("tap next");
-  cmd("wait 300");
+  next();
   EXPECT_EQ(sceneName(), "ov_appwiz1");
 }
 
@@ -99,10 +95,7 @@ TEST_F(WizardTest, CancelOfAnUpdateForgetsTheUpdate) {
 TEST_F(WizardTest, NewAppTotalsFollowTheTicksAndRefuseAnEmptyDesign) {
   player.catfeatures[1] = 4;
   openWizard(1);
-  cmd("tap title");
-  cmd("type Rocket Run");
-  cmd("tap next");
-  cmd("wait 300");
+  nameTheApp("Rocket Run");
   EXPECT_EQ(driver::find("category")->content(), "games");
   EXPECT_EQ(driver::find("cost")->content(), "200");
   EXPECT_EQ(driver::find("complexity")->content(), "Complexity: 3");
@@ -132,18 +125,14 @@ TEST_F(WizardTest, NewAppTotalsFollowTheTicksAndRefuseAnEmptyDesign) {
 TEST_F(WizardTest, NotEnoughMoneyRefusesButExactMoneyPasses) {
   player.money = 199;
   openWizard(1);
-  cmd("tap title");
-  cmd("type Tight");
-  cmd("tap next");
-  cmd("wait 300");
+  nameTheApp("Tight");
   cmd("tap next");
   cmd("wait 100");
   EXPECT_EQ(sceneName(), "ov_appwiz2");
   EXPECT_LT(static_cast<display::Text*>(driver::find("cost"))->fill.g, 0.5);
   player.money = 200;
   cmd("wait 600");
-  cmd("tap next");
-  cmd("wait 300");
+  next();
   EXPECT_EQ(sceneName(), "ov_appwiz3");
   EXPECT_EQ(get("newapp.cost"), 200);
 }
@@ -152,8 +141,7 @@ TEST_F(WizardTest, UpdateCostsAreMeasuredAgainstTheFeaturesBefore) {
   player.catfeatures[2] = 5;
   addFinishedApp("Lens Kit", 2, {1, 4, 5}).iap = 1;
   openWizard(1);
-  cmd("tap next");
-  cmd("wait 300");
+  next();
   auto totals = [&] {
     return driver::find("cost")->content() + "/" + driver::find("complexity")->content().substr(12);
   };
@@ -175,10 +163,8 @@ TEST_F(WizardTest, AnUpdateDuringABoostKeepsTheRateTheBoostFallsBackTo) {
   App& app = addFinishedApp("Lens Kit", 2, {1});
   app.conversionrate = 15;  // boosted from 5
   openWizard(1);
-  cmd("tap next");
-  cmd("wait 300");
-  cmd("tap next");
-  cmd("wait 300");
+  next();
+  next();
   cmd("tap okay");
   cmd("wait 800");
   EXPECT_EQ(saved("player.apps[1].conversionrate"), 16);
@@ -198,12 +184,8 @@ TEST_F(WizardTest, AnUpdateDuringABoostKeepsTheRateTheBoostFallsBackTo) {
 
 TEST_F(WizardTest, OkayCommitsOnceAndOpensTheFirstStint) {
   openWizard(1);
-  cmd("tap title");
-  cmd("type Rocket Run");
-  cmd("tap next");
-  cmd("wait 300");
-  cmd("tap next");
-  cmd("wait 300");
+  nameTheApp("Rocket Run");
+  next();
   EXPECT_EQ(driver::find("price")->content(), "1");
   cmd("tap price_right");
   cmd("tap price_right");  // the skill allows 2

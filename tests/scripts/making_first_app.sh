@@ -2,43 +2,23 @@
 # A new player's first app, as a player goes: a new studio, the New-app row, the three wizard
 # steps (with the tutorial balloons they bring), the first coding stint solved key by key, and
 # the way back to the dashboard with one point of progress.
-set -euo pipefail
-game="$1"
-docs=$(mktemp -d)
-trap 'rm -rf "$docs"' EXIT
+source "$(dirname "$0")/../support/driver_script.sh" "$@"
 
-python3 - "$game" "$docs" <<'PY'
-import json, subprocess, sys
+python3 - "$game" "$work" <<'PY'
+import sys
+from driver_session import NEW_STUDIO, Session
 
 game, docs = sys.argv[1], sys.argv[2]
-p = subprocess.Popen([game, "--headless", "--documents", docs, "--seed", "11"],
-                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+g = Session(game, "--headless", docs, "--seed", "11")
+cmd, objects = g.cmd, g.objects
 
-def cmd(line, ok=True):
-    p.stdin.write(line + "\n")
-    p.stdin.flush()
-    answer = json.loads(p.stdout.readline())
-    if ok and not answer.get("ok"):
-        raise SystemExit(f"{line} -> {answer}")
-    return answer
-
-def overlays():
-    return cmd("scene")["overlays"]
 
 def close_balloons():
-    for _ in range(10):
-        if "ov_tutorial" not in overlays():
-            return
-        cmd("tap veil")
-        cmd("wait 700")
-    raise SystemExit("a tutorial balloon does not close")
+    if not g.close_balloons():
+        raise SystemExit("a tutorial balloon does not close")
 
-def objects():
-    return {o["id"]: o for o in cmd("objects")["objects"] if o["id"]}
 
-for line in ["wait 8000", "tap play", "wait 1000", "type Tess", "enter", "wait 1000", "tap option1",
-             "wait 4500"]:
-    cmd(line)
+g.run(*NEW_STUDIO)
 close_balloons()
 assert cmd("scene")["scene"] == "m_menu"
 money = cmd("get player.money")["value"]
@@ -79,7 +59,6 @@ assert cmd("saved player.apps[1].progress")["value"] == 1
 cmd("tap monitor"); cmd("wait 400")
 assert cmd("scene")["scene"] == "m_menu"
 assert cmd("get player.fromgame")["value"] == 0  # the dashboard took it on entry
-cmd("quit")
-p.wait(timeout=30)
+g.quit(timeout=30)
 print("making first app: ok")
 PY

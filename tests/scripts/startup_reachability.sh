@@ -2,12 +2,9 @@
 # The start-up probe as a shipped build runs it (no --online or --offline): with a board address
 # it tries the board's own host and port, so a game started against a running board is online,
 # and one whose board is down is not. Only loopback is used.
-set -euo pipefail
-game="$1"
-docs=$(mktemp -d)
-trap 'rm -rf "$docs"' EXIT
+source "$(dirname "$0")/../support/driver_script.sh" "$@"
 
-python3 - "$game" "$docs" <<'PY'
+python3 - "$game" "$work" <<'PY'
 import json, socket, subprocess, sys
 
 game, docs = sys.argv[1], sys.argv[2]

@@ -3,48 +3,27 @@
 # driver), every such text of the screens below measures at least 4.5:1 against what it is drawn
 # on, in each of the six colour themes. Measured from the screenshots, not from the code's
 # colours (tests/support/screen_contrast.py).
-set -euo pipefail
-game="$1"
-here=$(cd "$(dirname "$0")/../support" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
-probe=$("$game" --drive --demo taps </dev/null 2>&1 || true)
-if grep -q "has no window" <<<"$probe"; then
-  echo "text contrast: skipped (this build has no window)"
-  exit 0
-fi
+source "$(dirname "$0")/../support/driver_script.sh" "$@"
+needs_window "text contrast"
 
-python3 - "$game" "$work" "$here" <<'PY'
+python3 - "$game" "$work" <<'PY'
 import json, os, shutil, subprocess, sys
+from driver_session import Session
+from png_file import read_png
+from screen_contrast import text_contrast
 
-game, work, support = sys.argv[1], sys.argv[2], sys.argv[3]
-sys.path.insert(0, support)
-from screen_contrast import read_png, text_contrast
+game, work = sys.argv[1], sys.argv[2]
 
 env = dict(os.environ)
 low = []
 lowest = [99.0, ""]
 
 
-class Game:
+class Game(Session):
     def __init__(self, docs, network="--offline"):
-        self.p = subprocess.Popen([game, "--drive", "--documents", docs, "--seed", "5", network,
-                                   "--now", "2024-05-01T10:00:00"],
-                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, env=env)
+        super().__init__(game, "--drive", docs, "--seed", "5", network, "--now", "2024-05-01T10:00:00", env=env)
         self.shots = 0
         self.docs = docs
-
-    def cmd(self, line, ok=True):
-        self.p.stdin.write(line + "\n")
-        self.p.stdin.flush()
-        answer = json.loads(self.p.stdout.readline())
-        if ok and not answer.get("ok"):
-            raise SystemExit(f"{line} -> {answer}")
-        return answer
-
-    def overlays(self):
-        return self.cmd("scene")["overlays"]
 
     def check(self, where, ids, within=None):
         """Every named text that is on the screen now must reach 4.5:1; names ending in * take
@@ -52,7 +31,7 @@ class Game:
         self.shots += 1
         shot = os.path.join(self.docs, f"shot{self.shots}.png")
         self.cmd("shot " + shot)
-        picture = read_png(shot)
+        picture = read_png(shot, channels=3)
         seen = 0
         objects = self.cmd("objects")["objects"]
         area = next((o["bounds"] for o in objects if o["id"] == within), None) if within else None
@@ -72,9 +51,6 @@ class Game:
                 low.append(f"{where}: {o['id']} \"{o['text']}\" {c:.2f}:1 ({ink} on {ground})")
         if seen == 0:
             raise SystemExit(f"{where}: none of {ids} is on the screen")
-
-    def objects(self):
-        return {o["id"]: o for o in self.cmd("objects")["objects"] if o["id"]}
 
     def key_with(self, objects, file):
         return next(k for k in (f"key{n}" for n in range(1, 9)) if objects.get(k + "_symbol", {}).get("file") == file)
@@ -101,10 +77,6 @@ class Game:
         self.cmd("tap monitor")
         self.cmd("wait 500")
 
-    def quit(self):
-        self.cmd("quit")
-        self.p.wait(timeout=10)
-
 
 # A new studio: the funds screen's bar and bands (a new game is always in theme 1).
 docs = os.path.join(work, "new")
@@ -113,8 +85,7 @@ g = Game(docs)
 for line in ["wait 6000", "tap play", "wait 1000", "type Tess", "enter", "wait 1500"]:
     g.cmd(line)
 g.check("funds", ["money", "option*"])
-g.cmd("tap option1")
-g.cmd("wait 4500")
+g.run("tap option1", "wait 4500")
 g.quit()
 
 # The same studio grown: two apps (one on sale, one in progress), sales in the week, all ten
@@ -157,56 +128,41 @@ for theme in range(1, 7):
     assert g.overlays() == ["ov_ovrelund"], g.overlays()
     g.check(t + ", congratulation", ["congrats", "line1", "line2", "hint"])
     g.cmd("wait 1000")
-    g.cmd("tap ok")
-    g.cmd("wait 1300")
+    g.run("tap ok", "wait 1300")
     assert g.overlays() == ["ov_earnoffline"], g.overlays()
     g.check(t + ", offline notice", ["line1", "line2", "total", "top_heading", "app1_revenue"])
-    g.cmd("tap ok")
-    g.cmd("wait 400")
+    g.run("tap ok", "wait 400")
     g.check(t + ", dashboard", ["money", "level", "xp", "energy", "stats_title", "bar*_amount", "app1_title",
                                 "app1_category", "app1_sales", "app1_rank", "app2_title", "app2_category",
                                 "app2_progress"])
-    g.cmd("tap tab_shop")
-    g.cmd("wait 400")
+    g.run("tap tab_shop", "wait 400")
     g.check(t + ", shop", ["item*"])
     # A purchase whose experience finishes the level: the question, then the level-up.
-    g.cmd("tap item2_buy")
-    g.cmd("wait 400")
+    g.run("tap item2_buy", "wait 400")
     assert g.overlays() == ["ov_confirmbuy"], g.overlays()
     g.check(t + ", purchase", ["line1", "line2", "caption", "caption2", "price", "energy"], within="band")
-    g.cmd("tap okay")
-    g.cmd("wait 2500")
+    g.run("tap okay", "wait 2500")
     assert g.overlays() == ["ov_levelup"], g.overlays()
     g.check(t + ", level-up", ["level_up", "cheer", "unlocked", "page_title", "hint"])
     for _ in range(5):
         if not g.overlays():
             break
-        g.cmd("tap ok")
-        g.cmd("wait 700")
-    g.cmd("tap tab_charts")
-    g.cmd("wait 400")
+        g.run("tap ok", "wait 700")
+    g.run("tap tab_charts", "wait 400")
     g.check(t + ", charts", ["heading", "row*"])
-    g.cmd("tap tab_apps")
-    g.cmd("wait 400")
-    g.cmd("tap app1_delete")
-    g.cmd("wait 400")
+    g.run("tap tab_apps", "wait 400")
+    g.run("tap app1_delete", "wait 400")
     assert g.overlays() == ["ov_confirmdelete"], g.overlays()
     g.check(t + ", delete question", ["question", "title"])
-    g.cmd("tap cancel")
-    g.cmd("wait 400")
-    g.cmd("tap newapp")
-    g.cmd("wait 600")
+    g.run("tap cancel", "wait 400")
+    g.run("tap newapp", "wait 600")
     g.check(t + ", wizard", ["wiz_*", "line1", "line2", "hint1", "hint2"])
-    g.cmd("key back")
-    g.cmd("wait 1200")
-    g.cmd("tap app2_continue")
-    g.cmd("wait 1000")
-    g.cmd("key back")
-    g.cmd("wait 500")
+    g.run("key back", "wait 1200")
+    g.run("tap app2_continue", "wait 1000")
+    g.run("key back", "wait 500")
     assert g.overlays() == ["ov_pausegame"], g.overlays()
     g.check(t + ", pause", ["line1", "line2"])
-    g.cmd("tap okay")
-    g.cmd("wait 400")
+    g.run("tap okay", "wait 400")
     # The stint that finishes app 2, then its completion and launch.
     g.solve_stint()
     g.cmd("wait 800")

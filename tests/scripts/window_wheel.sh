@@ -1,16 +1,9 @@
 #!/bin/bash
 # The mouse wheel in the window build: over the shop's list it scrolls the list, three notches
 # down move the rows up by three steps; while a balloon covers the screen it scrolls nothing.
-set -euo pipefail
-game="$1"
-docs=$(mktemp -d)
-trap 'rm -rf "$docs"' EXIT
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
-probe=$("$game" --drive --demo taps </dev/null 2>&1 || true)
-if grep -q "has no window" <<<"$probe"; then
-  echo "window wheel: skipped (this build has no window)"
-  exit 0
-fi
+source "$(dirname "$0")/../support/driver_script.sh" "$@"
+needs_window "window wheel"
+docs="$work"
 
 # A studio at level 30, so that the shop offers more rows than its list shows at once.
 printf 'wait 6000\ntap play\nwait 1000\ntype Tess\nenter\nwait 1000\ntap option1\nwait 4500\nquit\n' |
@@ -25,26 +18,12 @@ PY
 "$game" --encode-save "$docs/plain.json" > "$docs/settings.json"
 
 python3 - "$game" "$docs" <<'PY'
-import json, subprocess, sys
+import sys
+from driver_session import Session
 
 game, docs = sys.argv[1], sys.argv[2]
-p = subprocess.Popen([game, "--drive", "--documents", docs, "--seed", "3", "--offline"],
-                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-
-def cmd(line, ok=True):
-    p.stdin.write(line + "\n")
-    p.stdin.flush()
-    answer = json.loads(p.stdout.readline())
-    if ok and not answer.get("ok"):
-        raise SystemExit(f"{line} -> {answer}")
-    return answer
-
-def close_balloons():
-    for _ in range(10):
-        if "ov_tutorial" not in cmd("scene")["overlays"]:
-            return
-        cmd("tap veil")
-        cmd("wait 700")
+g = Session(game, "--drive", docs, "--seed", "3", "--offline")
+cmd, close_balloons = g.cmd, g.close_balloons
 
 def top_of(name):
     for o in cmd("objects")["objects"]:
@@ -70,6 +49,6 @@ y1 = top_of(first)
 assert abs((y0 - y1) - 120) < 1, (y0, y1)
 assert cmd("wheel shop_list 3")["scrolled"] is True
 assert abs(top_of(first) - y0) < 1
-cmd("quit")
+g.quit()
 print("window wheel: ok")
 PY

@@ -2,7 +2,7 @@
 """A phone's first visit, from empty storage: a new studio, an app designed, coded, completed and
 launched through ovrelund.drive with the lines the headless scripts send; then a reload of the
 page finds the game where it was: the money, the app and the tutorial flags."""
-from webtest import Page, run
+from webtest import open_page, run
 
 FLAGS = ["player.tutorial"] + [f"player.tutorial{i}" for i in range(2, 10)]
 KEPT = ["player.name", "player.numapps", "player.apps[1].title", "player.apps[1].progress",
@@ -10,9 +10,7 @@ KEPT = ["player.name", "player.numapps", "player.apps[1].title", "player.apps[1]
 
 
 def test(opts, pages):
-    page = Page(opts)
-    pages.append(page)
-    page.open("drive&seed=11")
+    page = open_page(opts, pages, "drive&seed=11")
     p = page.player
     assert p.get("player.name") in (None, ""), "the storage was not empty"
     p.to_title()

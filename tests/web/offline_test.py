@@ -8,15 +8,13 @@ import shutil
 import tempfile
 
 from servers import Site
-from webtest import Page, run
+from webtest import open_page, run
 
 GAME_FILES = ("Document", "Script", "Fetch", "XHR", "Stylesheet", "Font")
 
 
 def test(opts, pages):
-    page = Page(opts)
-    pages.append(page)
-    page.open()
+    page = open_page(opts, pages)
     b = page.browser
     b.evaluate("navigator.serviceWorker.ready.then(() => true)", await_promise=True, timeout=20)
     # The worker takes charge of the page that installed it (or of the next one): a reload while

@@ -2,7 +2,7 @@
 """The phone's own gestures on the page: turned on its side the game stays playable (a finger
 at the Options button's new place opens the options), and Escape and the back gesture (the
 browser's history going back) are the game's back key, leaving the player on the page."""
-from webtest import Page, run
+from webtest import open_page, run
 
 
 def on(page, scene, what):
@@ -10,9 +10,7 @@ def on(page, scene, what):
 
 
 def test(opts, pages):
-    page = Page(opts)
-    pages.append(page)
-    page.open()
+    page = open_page(opts, pages)
     p, b = page.player, page.browser
     p.to_title()
 

@@ -7,7 +7,7 @@ replaces the good save, and a page whose localStorage refuses every write says s
 game's log and keeps the save in IndexedDB."""
 import json
 
-from webtest import Page, run
+from webtest import open_page, run
 
 STUDIO = ["player.name", "player.money", "player.tutorial"]
 APP = ["player.numapps", "player.apps[1].title", "player.apps[1].complexity"]
@@ -39,9 +39,7 @@ def saved_now(page, keys):
 
 
 def test(opts, pages):
-    page = Page(opts)
-    pages.append(page)
-    page.open("drive&seed=5")
+    page = open_page(opts, pages, "drive&seed=5")
     p = page.player
     assert p.saved("player.name") in (None, ""), "the storage was not empty"
     p.to_title()

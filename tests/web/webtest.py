@@ -145,6 +145,15 @@ def content_area(w, h):
     return width, height
 
 
+def open_page(opts, pages, query="drive"):
+    """A Page in a browser of its own, kept in `pages` (so that it is closed whatever happens) and
+    opened on `query`."""
+    page = Page(opts)
+    pages.append(page)
+    page.open(query)
+    return page
+
+
 def run(name, test):
     """Runs test(opts, pages) where pages is a list the test appends its Pages (and servers) to;
     they are closed whatever happens. Exits 0 with "NAME: ok", or 1 with the failure and what
