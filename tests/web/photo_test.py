@@ -9,7 +9,7 @@ import tempfile
 
 from PIL import Image
 
-from webtest import Page, run
+from webtest import open_page, run
 
 
 def wide_picture(path):
@@ -22,9 +22,7 @@ def wide_picture(path):
 
 
 def test(opts, pages):
-    page = Page(opts)
-    pages.append(page)
-    page.open()
+    page = open_page(opts, pages)
     p, b = page.player, page.browser
     p.to_title()
     p.name_studio("Photo Works")

@@ -8,7 +8,7 @@ import tempfile
 import time
 
 from player import Player, Program
-from webtest import Page, run
+from webtest import Page, open_page, run
 
 TYPED, ERASED = "Tess Wörkss", 1  # a letter the name does not take, and one too many
 
@@ -64,9 +64,7 @@ def types_the_name(opts, page):
 
 
 def test(opts, pages):
-    page = Page(opts)
-    pages.append(page)
-    page.open(query="")  # plain play: the page's own clock and input
+    page = open_page(opts, pages, query="")  # plain play: the page's own clock and input
     title_ready(page)
     reaches_new_studio(page, page.browser.touch)
     types_the_name(opts, page)
