@@ -24,6 +24,7 @@ from servers import Site  # noqa: E402
 import studio  # noqa: E402
 from webtest import PHONE, WINDOW, Page  # noqa: E402
 
+
 def figure(name, value):
     print(f"{name}: {value}", flush=True)
 
