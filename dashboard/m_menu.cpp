@@ -234,10 +234,9 @@ void MenuScene::earnXP() {
   XpAwardEdges edges;
   edges.firstStepDelay = 300;
   edges.onStar = [this](int) { refreshStats(); };
-  const int fromLevel = player.level;
-  edges.onFinished = [this, fromLevel](bool leveledUp) {
+  edges.onFinished = [this](bool leveledUp, const Unlocks& unlocked) {
     if (leveledUp) {
-      after(500, [this, fromLevel] { showLevelUp(fromLevel); });
+      after(500, [this, unlocked] { showLevelUp(unlocked); });
     } else if (!newapp.update) {
       after(500, [this] { showAppLaunch(); });
     } else {
@@ -251,9 +250,9 @@ void MenuScene::showDay1() {
   if (!newapp.update) after(500, [this] { showAppLaunch(); });
 }
 
-void MenuScene::showLevelUp(int fromLevel) {
+void MenuScene::showLevelUp(const Unlocks& unlocked) {
   ovID = ovid::kLevelUp;
-  openLevelUp(view(), levelupfrom::kDashboard, fromLevel, [] { ovID = ovid::kLevelUp; });
+  openLevelUp(view(), levelupfrom::kDashboard, unlocked, [] { ovID = ovid::kLevelUp; });
 }
 
 void MenuScene::showAppLaunch() {
