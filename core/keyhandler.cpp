@@ -36,7 +36,8 @@ void takeLock() {
 namespace backkey {
 
 void goBack(const std::string& name, scene::Params params) {
-  scene::gotoScene(name, {.effect = scene::Effect::FromLeft, .time = 200, .params = std::move(params)});
+  scene::gotoScene(name,
+                   {.effect = scene::Effect::FromLeft, .time = ui::kSlideMs, .params = std::move(params)});
 }
 
 void leaveMainScreen() {
@@ -45,7 +46,7 @@ void leaveMainScreen() {
 }
 
 void closeOverlay() {
-  scene::hideOverlay(scene::Effect::SlideDown, 200);
+  scene::hideOverlay(scene::Effect::SlideDown, ui::kSlideMs);
 }
 
 void toggleQuestion(bool& open, const char* overlay) {
@@ -54,7 +55,7 @@ void toggleQuestion(bool& open, const char* overlay) {
   // would then close the wrong one.
   if (!open && (!scene::overlayName().empty() || scene::waitingOverlays() > 0)) return;
   if (!open) {
-    scene::showOverlay(overlay, {.effect = scene::Effect::ZoomFade, .time = 200, .params = {}});
+    scene::showOverlay(overlay, {.effect = scene::Effect::ZoomFade, .time = ui::kSlideMs, .params = {}});
     open = true;
   } else {
     closeOverlay();

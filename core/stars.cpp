@@ -10,8 +10,8 @@
 #include "platform/log.h"
 
 void winStar(int n, const std::function<void(const std::string& key, int value)>& save) {
-  if (n < 1 || n > 10) return;
-  if (player.starsunlocked.size() < 10) player.starsunlocked.resize(10, 0);
+  if (n < 1 || n > kStarCount) return;
+  if (player.starsunlocked.size() < kStarCount) player.starsunlocked.resize(kStarCount, 0);
   int& star = player.starsunlocked[n];
   // A won star is never taken back, and one already saved needs no second rewrite of the file.
   if (star == 1) return;
@@ -29,7 +29,7 @@ bool starWon(int n) {
 
 int starsWon() {
   int won = 0;
-  for (int n = 1; n <= 10; ++n) won += starWon(n);
+  for (int n = 1; n <= kStarCount; ++n) won += starWon(n);
   return won;
 }
 

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+inline constexpr int kStarCount = 10;
+
 // Wins star n (1..10): marks it and hands `save` the key and value to write. A star already won
 // stays as it is and saves nothing (a won star is never taken back); so does an n out of range.
 void winStar(int n, const std::function<void(const std::string& key, int value)>& save);

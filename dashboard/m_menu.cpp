@@ -17,6 +17,21 @@
 #include "progression/ov_levelup.h"
 #include "progression/xp_award.h"
 
+namespace {
+
+// The dashboard's overlays open a moment after what led to them, once the screen has settled.
+constexpr double kOverlayWaitMs = 500;
+// The screen's own tick: the sales it shows, a settled time away, the tutorial's next balloon.
+constexpr double kTickMs = 1000;
+// The delete question's answer is looked for this often while the question is open.
+constexpr double kDeletePollMs = 100;
+// A sold app's icon falls across the screen, small, from just above the top edge to just below
+// the bottom one, taking a little longer or shorter each time.
+constexpr double kFallingIconSize = 60, kFallingIconScale = 0.4, kOffScreen = 20;
+constexpr int kFallMinMs = 2500, kFallMaxMs = 3000;
+
+}  // namespace
+
 void MenuScene::create(const scene::Params&) {
   // Fresh screen state; the award and energy flags never carry over from another screen.
   deleteAnswer_ = DeleteAnswer::Awaited;
@@ -31,20 +46,20 @@ void MenuScene::create(const scene::Params&) {
 
   // Background and the shared bars.
   ui::background(view());
-  bars_ = ui::buildMainBars(view(), ui::Tab::Apps,
-                            {.onTab =
-                                 [this](ui::Tab tab) {
-                                   if (!mayAct()) return;
-                                   leaveFor(tab == ui::Tab::Charts ? "m_charts" : "m_shop", {});
-                                 },
-                             .onHeader =
-                                 [this] {
-                                   if (!mayAct()) return;
-                                   ui::logItem("Go to Title Screen");
-                                   leaveFor("m_title",
-                                            {.effect = scene::Effect::FromLeft, .time = 200, .params = {}});
-                                 },
-                             .onLevel = [this] { toggleGraph(); }});
+  bars_ = ui::buildMainBars(
+      view(), ui::Tab::Apps,
+      {.onTab =
+           [this](ui::Tab tab) {
+             if (!mayAct()) return;
+             leaveFor(tab == ui::Tab::Charts ? "m_charts" : "m_shop", {});
+           },
+       .onHeader =
+           [this] {
+             if (!mayAct()) return;
+             ui::logItem("Go to Title Screen");
+             leaveFor("m_title", {.effect = scene::Effect::FromLeft, .time = ui::kSlideMs, .params = {}});
+           },
+       .onLevel = [this] { toggleGraph(); }});
   display::Group* fx = display::newGroup(view());
   fx->id = "effects";
   effects_ = fx;
@@ -66,14 +81,14 @@ void MenuScene::create(const scene::Params&) {
   if (player.appcomplete) {
     ovID = ovid::kAppComplete;
     player.appcomplete = false;
-    after(500, [this] {
+    after(kOverlayWaitMs, [this] {
       scene::showOverlay("ov_appcomplete", ui::overlayOpening(view(), {}, [] { ovID = ovid::kAppComplete; }));
     });
   }
 
   // The screen's own tick, in the global the back key and the other main screens share.
   timers::cancel(timerMenu);
-  timerMenu = tick_ = every(1000, [this] { menuTick(); });
+  timerMenu = tick_ = every(kTickMs, [this] { menuTick(); });
 
   // On Android the game network may have signed in or out while the player was elsewhere.
   if (whichPlatform == Platform::android) {
@@ -91,10 +106,10 @@ void MenuScene::create(const scene::Params&) {
   if (player.tutorial == 0 || player.tutorial == 3) startTutorialStep(500);
 
   // All ten stars: the one-time congratulation.
-  if (starsWon() == 10 && player.showovrelund == 0) {
+  if (starsWon() == kStarCount && player.showovrelund == 0) {
     player.showovrelund = 1;
     settings.set("player.showovrelund", 1);
-    after(500, [this] { scene::showOverlay("ov_ovrelund", ui::overlayOpening(view())); });
+    after(kOverlayWaitMs, [this] { scene::showOverlay("ov_ovrelund", ui::overlayOpening(view())); });
   }
 }
 
@@ -136,7 +151,7 @@ void MenuScene::menuTick() {
   if (offlineDue_) {
     offlineDue_ = false;
     ovID = ovid::kOfflineEarnings;
-    after(500, [this] { showOfflineNotice(); });
+    after(kOverlayWaitMs, [this] { showOfflineNotice(); });
   }
   // The tutorial balloon that waits for a tick of this screen (the counter at 5).
   if (player.tutorial == 5) startTutorialStep(1000);
@@ -147,7 +162,7 @@ void MenuScene::runCollectOffline() {
   if (!e.ran) return;
   offlinePending_ = e.pending;
   offlineTotal_ = e.total;
-  for (std::size_t k = 0; k < 3; ++k) top_[k] = {e.top[k].app, e.top[k].copies, e.top[k].revenue};
+  for (std::size_t k = 0; k < top_.size(); ++k) top_[k] = {e.top[k].app, e.top[k].copies, e.top[k].revenue};
   if (e.credited) {
     bars_.refreshMoney();
     offlineDue_ = true;
@@ -157,7 +172,7 @@ void MenuScene::runCollectOffline() {
 void MenuScene::showOfflineNotice() {
   scene::Params p;
   p.set("overallrev", static_cast<double>(offlineTotal_));
-  for (int k = 1; k <= 3; ++k) {
+  for (int k = 1; k <= static_cast<int>(top_.size()); ++k) {
     const TopPlace& t = top_[static_cast<std::size_t>(k - 1)];
     p.set("totalrev" + std::to_string(k), static_cast<double>(t.revenue));
     p.set("appiconID" + std::to_string(k), t.app);
@@ -197,16 +212,16 @@ void MenuScene::dropIcon(int i) {
   display::Group* fx = effects_.get();
   if (!fx) return;
   const App& app = player.apps[i];
-  display::Image* icon = newAppIcon(fx, app.appicon, 60);
+  display::Image* icon = newAppIcon(fx, app.appicon, kFallingIconSize);
   if (!icon) return;
   double w = display::contentWidth(), h = display::contentHeight();
   icon->id = "falling_icon";
-  icon->xScale = icon->yScale = 0.4;
+  icon->xScale = icon->yScale = kFallingIconScale;
   icon->x = rnd::between(1, static_cast<int>(w));
-  icon->y = -20;
+  icon->y = -kOffScreen;
   display::Weak<display::Image> me(icon);
-  transition::to(icon, {.y = h + 20, .rotation = 360.0},
-                 {.time = static_cast<double>(rnd::between(2500, 3000)), .onComplete = [me] {
+  transition::to(icon, {.y = h + kOffScreen, .rotation = 360.0},
+                 {.time = static_cast<double>(rnd::between(kFallMinMs, kFallMaxMs)), .onComplete = [me] {
                     if (display::Image* gone = me.get()) gone->removeSelf();
                   }});
 }
@@ -236,9 +251,9 @@ void MenuScene::earnXP() {
   edges.onStar = [this](int) { refreshStats(); };
   edges.onFinished = [this](bool leveledUp, const Unlocks& unlocked) {
     if (leveledUp) {
-      after(500, [this, unlocked] { showLevelUp(unlocked); });
+      after(kOverlayWaitMs, [this, unlocked] { showLevelUp(unlocked); });
     } else if (!newapp.update) {
-      after(500, [this] { showAppLaunch(); });
+      after(kOverlayWaitMs, [this] { showAppLaunch(); });
     } else {
       player.appcomplete = false;
     }
@@ -247,7 +262,7 @@ void MenuScene::earnXP() {
 }
 
 void MenuScene::showDay1() {
-  if (!newapp.update) after(500, [this] { showAppLaunch(); });
+  if (!newapp.update) after(kOverlayWaitMs, [this] { showAppLaunch(); });
 }
 
 void MenuScene::showLevelUp(const Unlocks& unlocked) {
@@ -269,7 +284,7 @@ void MenuScene::startDelete(int i) {
   ovID = ovid::kDeleteQuestion;
   player.apptodelete = i;
   timers::cancel(deletePoll_);
-  deletePoll_ = every(100, [this] { pollDelete(); });
+  deletePoll_ = every(kDeletePollMs, [this] { pollDelete(); });
   scene::showOverlay(
       "ov_confirmdelete",
       ui::overlayOpening(view(), scene::Params().set("appID", i).set("appIcon", player.apps[i].appicon)));

@@ -273,9 +273,9 @@ void TitleScene::runOpening() {
                                      [this] {
                                        if (!trashReady_) return;
                                        ui::logItem("Viewed credits through trashbin");
-                                       scene::gotoScene(
-                                           "m_credits",
-                                           {.effect = scene::Effect::FromRight, .time = 200, .params = {}});
+                                       scene::gotoScene("m_credits", {.effect = scene::Effect::FromRight,
+                                                                      .time = ui::kSlideMs,
+                                                                      .params = {}});
                                      },
                                  .click = true,
                                  .onLight =
@@ -414,7 +414,7 @@ void TitleScene::inviteToRate() {
         if (outcome_ == Outcome::Ask) {
           after(200, [] {
             scene::showOverlay("ov_askforreview",
-                               {.effect = scene::Effect::ZoomFade, .time = 200, .params = {}});
+                               {.effect = scene::Effect::ZoomFade, .time = ui::kSlideMs, .params = {}});
           });
         }
       });
