@@ -11,21 +11,8 @@ int64_t RealClock::now() {
   return static_cast<int64_t>(t) + local.tm_gmtoff;
 }
 
-double RealClock::millis() {
-  auto at = paused_ ? pausedAt_ : Steady::now();
-  return std::chrono::duration<double, std::milli>(at - start_).count() - pausedMs_;
-}
-
-void RealClock::pause() {
-  if (paused_) return;
-  paused_ = true;
-  pausedAt_ = Steady::now();
-}
-
-void RealClock::resume() {
-  if (!paused_) return;
-  paused_ = false;
-  pausedMs_ += std::chrono::duration<double, std::milli>(Steady::now() - pausedAt_).count();
+double RealClock::steadyMillis() {
+  return std::chrono::duration<double, std::milli>(Steady::now() - start_).count();
 }
 
 }  // namespace sdlwin

@@ -1,25 +1,20 @@
 #pragma once
-// The clock of plain play: the wall clock for dates, and a frame clock that stands still while
-// the app is in the background (so no timer catches up on time the game was not running).
+// The window build's clock of plain play: the wall clock for dates, the steady clock for frames.
 #include <chrono>
 
-#include "platform/clock.h"
+#include "platform/shared/pausable_clock.h"
 
 namespace sdlwin {
 
-class RealClock : public gameclock::Source {
+class RealClock : public gameclock::PausableClock {
  public:
   int64_t now() override;
-  double millis() override;
-  void pause();
-  void resume();
 
  private:
+  double steadyMillis() override;
+
   using Steady = std::chrono::steady_clock;
   Steady::time_point start_ = Steady::now();
-  Steady::time_point pausedAt_{};
-  double pausedMs_ = 0;
-  bool paused_ = false;
 };
 
 }  // namespace sdlwin

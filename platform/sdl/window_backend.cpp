@@ -10,7 +10,6 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/shared/blur.h"
-#include "platform/shared/frame_signature.h"
 #include "platform/shared/png.h"
 #include "platform/shared/web_address.h"
 #include "platform/tasks.h"
@@ -21,53 +20,22 @@ namespace {
 
 constexpr size_t kImageBudget = 96u << 20;
 constexpr size_t kTextBudget = 16u << 20;
-constexpr int kLargestSavedPicture = 4096;
-
-void collectCaptureIds(const display::Object& o, std::vector<int>& ids) {
-  if (o.kind() == display::Kind::Capture) ids.push_back(static_cast<const display::Capture&>(o).textureId);
-  if (o.kind() == display::Kind::Group || o.kind() == display::Kind::ScrollList) {
-    auto& g = static_cast<const display::Group&>(o);
-    for (size_t i = 0; i < g.numChildren(); ++i) collectCaptureIds(*g.child(i), ids);
-  }
-}
-
-// Where the parent of `o` sits on the stage: every ancestor's placement, outermost first.
-Affine parentPlacement(const display::Object& o) {
-  std::vector<const display::Object*> chain;
-  for (const display::Object* p = o.parent(); p; p = p->parent()) chain.push_back(p);
-  Affine m;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    const display::Object& p = **it;
-    m = m.then(Affine::place(p.x, p.y, p.xScale, p.yScale, p.rotation));
-  }
-  return m;
-}
-
 }  // namespace
 
 bool writePng(SDL_Surface* s, const std::string& path, std::string& error) {
-  // Written beside the target and moved over it, so a reader never meets half a picture.
-  std::string tmp = path + ".part";
-  if (IMG_SavePNG(s, tmp.c_str()) != 0) {
-    error = "cannot write " + path + ": " + IMG_GetError();
-    std::string ignored;
-    files::fileSystem().remove(tmp, ignored);
-    return false;
-  }
-  if (!files::fileSystem().rename(tmp, path, error)) {
-    std::string ignored;
-    files::fileSystem().remove(tmp, ignored);
-    return false;
-  }
-  return true;
+  return png::writeInPlace(
+      path,
+      [&](const std::string& part, std::string& why) {
+        if (IMG_SavePNG(s, part.c_str()) == 0) return true;
+        why = "cannot write " + path + ": " + IMG_GetError();
+        return false;
+      },
+      error);
 }
 
 WindowBackend::WindowBackend(SDL_Window* window, int screenW, int screenH, bool scripted)
-    : window_(window),
-      screenW_(screenW),
-      screenH_(screenH),
-      scripted_(scripted),
-      ppp_(screenW / std::max(1.0, display::contentWidth())),
+    : StageBackend(screenW, screenH, scripted),
+      window_(window),
       images_(nullptr, kImageBudget),
       texts_(nullptr, ppp_, kTextBudget),
       painter_(nullptr, images_, texts_) {
@@ -125,17 +93,10 @@ void WindowBackend::present() {
   if (!scripted_) drawIfChanged();
 }
 
-void WindowBackend::drawIfChanged() {
-  if (!renderer_) return;
-  bool caret = scripted_ || display::keyboardFocus() == nullptr || (SDL_GetTicks() / 530) % 2 == 0;
-  painter_.setCaretShown(caret);
-  uint64_t sig = pictures::frameSignature(display::stage()) ^ (caret ? 0x9e3779b97f4a7c15ull : 0);
-  int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-  sig ^= (static_cast<uint64_t>(ow) << 32) ^ static_cast<uint64_t>(oh);
-  if (sig == shownSignature_) return;
-  drawNow();
-  shownSignature_ = sig;
+bool WindowBackend::outputSize(int& w, int& h) {
+  if (!renderer_) return false;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return true;
 }
 
 void WindowBackend::drawNow() {
@@ -143,19 +104,21 @@ void WindowBackend::drawNow() {
   // Straight into the window: the screen-sized picture is drawn only when someone reads it
   // (a capture, a shot), so a frame costs one pass over the pixels, not two.
   ++frame_;
+  painter_.setCaretShown(caretShown());
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-  double s = std::min(static_cast<double>(ow) / screenW_, static_cast<double>(oh) / screenH_);
-  double x0 = std::round((ow - screenW_ * s) / 2), y0 = std::round((oh - screenH_ * s) / 2);
+  pictures::Letterbox box = letterbox(ow, oh);
   // The letterbox bars stay black whatever lies beyond the content area (a scene sliding in).
-  SDL_Rect content{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(std::lround(screenW_ * s)),
-                   static_cast<int>(std::lround(screenH_ * s))};
+  SDL_Rect content{static_cast<int>(box.x0), static_cast<int>(box.y0),
+                   static_cast<int>(std::lround(screenW_ * box.scale)),
+                   static_cast<int>(std::lround(screenH_ * box.scale))};
   SDL_RenderSetClipRect(renderer_, &content);
-  painter_.draw(&display::stage(), Affine::translate(x0, y0).then(Affine::scale(s * ppp_)), frame_);
+  painter_.draw(&display::stage(), Affine::translate(box.x0, box.y0).then(Affine::scale(box.scale * ppp_)),
+                frame_);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_RenderPresent(renderer_);
 }
@@ -190,18 +153,15 @@ SDL_Surface* WindowBackend::readTarget(int w, int h) {
   return s;
 }
 
-int WindowBackend::captureStage(double blurX, double blurY) {
+int WindowBackend::blurredStage(double radiusX, double radiusY) {
   if (!stage_) return 0;
-  sweepCaptures();
-  // The stage as it stands now, not as last shown: a screen captures itself right after building.
   renderStage();
   SDL_SetRenderTarget(renderer_, stage_);
   SDL_Surface* s = readTarget(screenW_, screenH_);
   SDL_SetRenderTarget(renderer_, nullptr);
   if (!s) return 0;
   SDL_LockSurface(s);
-  pictures::gaussianBlur(static_cast<uint8_t*>(s->pixels), s->w, s->h, s->pitch, blurX * ppp_ / 2,
-                         blurY * ppp_ / 2);
+  pictures::gaussianBlur(static_cast<uint8_t*>(s->pixels), s->w, s->h, s->pitch, radiusX, radiusY);
   SDL_UnlockSurface(s);
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
   SDL_FreeSurface(s);
@@ -211,33 +171,16 @@ int WindowBackend::captureStage(double blurX, double blurY) {
   return id;
 }
 
-void WindowBackend::releaseCapture(int textureId) {
-  auto it = captures_.find(textureId);
+void WindowBackend::freeCapture(int id) {
+  auto it = captures_.find(id);
   if (it == captures_.end()) return;
   SDL_DestroyTexture(it->second);
   captures_.erase(it);
 }
 
-void WindowBackend::sweepCaptures() {
-  // Captures die with their display object, which does not tell us: free what no object shows.
-  if (captures_.empty()) return;
-  std::vector<int> live;
-  collectCaptureIds(display::stage(), live);
-  for (auto it = captures_.begin(); it != captures_.end();) {
-    if (std::find(live.begin(), live.end(), it->first) == live.end()) {
-      SDL_DestroyTexture(it->second);
-      it = captures_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-}
-
-bool WindowBackend::saveObjectPng(display::Object* object, const std::string& path, int w, int h) {
-  if (!renderer_ || !object || w <= 0 || h <= 0 || w > kLargestSavedPicture || h > kLargestSavedPicture)
-    return false;
-  display::Bounds b = object->contentBounds();
-  if (b.width() <= 0 || b.height() <= 0) return false;
+bool WindowBackend::drawToPng(display::Object* object, const Affine& toPicture, const std::string& path,
+                              int w, int h) {
+  if (!renderer_) return false;
   SDL_Texture* target =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!target) return false;
@@ -246,8 +189,7 @@ bool WindowBackend::saveObjectPng(display::Object* object, const std::string& pa
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
   SDL_RenderClear(renderer_);
-  Affine fit{w / b.width(), 0, 0, h / b.height(), -b.xMin * w / b.width(), -b.yMin * h / b.height()};
-  painter_.draw(object, fit.then(parentPlacement(*object)), ++frame_);
+  painter_.draw(object, toPicture, ++frame_);
   SDL_Surface* s = readTarget(w, h);
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_DestroyTexture(target);

@@ -7,15 +7,15 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/backend.h"
 #include "platform/sdl/audio_out.h"
 #include "platform/sdl/image_cache.h"
 #include "platform/sdl/painter.h"
 #include "platform/sdl/text_cache.h"
+#include "platform/shared/stage_backend.h"
 
 namespace sdlwin {
 
-class WindowBackend : public engine::Backend {
+class WindowBackend : public pictures::StageBackend {
  public:
   // `screenW` x `screenH`: device pixels of the screen the game believes it has.
   // `scripted`: driven by commands on the virtual clock (no dialogs, no browser, no blocking).
@@ -27,9 +27,6 @@ class WindowBackend : public engine::Backend {
   display::Size textSize(const std::string& text, const std::string& font, double size,
                          double wrapWidth) override;
   void present() override;
-  int captureStage(double blurX, double blurY) override;
-  void releaseCapture(int textureId) override;
-  bool saveObjectPng(display::Object* object, const std::string& path, int w, int h) override;
   void playSound(const std::string& path, int channel, int loops) override;
   void stopChannel(int channel) override { audio_.stop(channel); }
   void pauseChannel(int channel) override { audio_.pause(channel); }
@@ -40,10 +37,7 @@ class WindowBackend : public engine::Backend {
   void showAlert(const std::string& title, const std::string& message) override;
 
   // Draws the stage now (whether or not it changed) and shows it in the window.
-  void drawNow();
-  // Shows the stage if it changed since the last time it was shown.
-  void drawIfChanged();
-  void invalidate() { shownSignature_ = 0; }
+  void drawNow() override;
   // The screen as it stands now, freshly drawn: RGBA pixels the caller frees (nullptr on failure).
   SDL_Surface* screenPixels();
   // Window coordinates to content points.
@@ -56,15 +50,16 @@ class WindowBackend : public engine::Backend {
   size_t cacheBytes() const { return images_.bytes() + texts_.bytes(); }
 
  private:
+  bool outputSize(int& w, int& h) override;
+  int blurredStage(double radiusX, double radiusY) override;
+  void freeCapture(int id) override;
+  bool drawToPng(display::Object* object, const Affine& toPicture, const std::string& path, int w,
+                 int h) override;
   void renderStage();
-  void sweepCaptures();
   SDL_Surface* readTarget(int w, int h);  // the current target's pixels, RGBA
 
   SDL_Window* window_;
   SDL_Renderer* renderer_ = nullptr;
-  int screenW_, screenH_;
-  bool scripted_;
-  double ppp_;  // target pixels per content point
   SDL_Texture* stage_ = nullptr;
   ImageCache images_;
   TextCache texts_;
@@ -73,7 +68,6 @@ class WindowBackend : public engine::Backend {
   std::map<int, SDL_Texture*> captures_;
   int nextCapture_ = 1;
   long long frame_ = 0;
-  uint64_t shownSignature_ = 0;
   SDL_Haptic* haptic_ = nullptr;
 };
 

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/files.h"
+
 // Only the two kinds of picture the game meets: its own art (PNG) and photos (JPEG too).
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
@@ -47,6 +49,18 @@ bool writePlain(const std::string& path, int w, int h) {
 bool writeRgba(const std::string& path, int w, int h, const unsigned char* pixels) {
   if (!pixels || w <= 0 || h <= 0 || w > kLargestSide || h > kLargestSide) return false;
   return stbi_write_png(path.c_str(), w, h, 4, pixels, w * 4) != 0;
+}
+
+bool writeInPlace(const std::string& path,
+                  const std::function<bool(const std::string& part, std::string& error)>& write,
+                  std::string& error) {
+  std::string part = path + ".part";
+  if (!write(part, error) || !files::fileSystem().rename(part, path, error)) {
+    std::string ignored;
+    files::fileSystem().remove(part, ignored);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace png

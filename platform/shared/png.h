@@ -2,6 +2,7 @@
 // Pictures on disk for every backend: a picture's size from its header, and PNG writing (the
 // headless build writes a plain picture of the asked size, since the game saves icons and
 // expects to load them back; the web build writes what it drew). stb does the work.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,5 +17,11 @@ bool writePlain(const std::string& path, int w, int h);
 bool readRgba(const std::string& path, int& w, int& h, std::vector<unsigned char>& pixels);
 // A PNG of w x h RGBA pixels (4 bytes each, rows top to bottom, no padding).
 bool writeRgba(const std::string& path, int w, int h, const unsigned char* pixels);
+// Writes a picture with `write` beside `path` (`part` names that file) and moves it over, so a
+// reader never meets half a picture. On failure nothing is left beside it and `error` says why
+// (`write` may say it first).
+bool writeInPlace(const std::string& path,
+                  const std::function<bool(const std::string& part, std::string& error)>& write,
+                  std::string& error);
 
 }  // namespace png

@@ -10,7 +10,6 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/shared/blur.h"
-#include "platform/shared/frame_signature.h"
 #include "platform/shared/png.h"
 #include "platform/shared/web_address.h"
 #include "platform/tasks.h"
@@ -18,60 +17,22 @@
 
 namespace webpage {
 
-namespace {
-
-constexpr int kLargestSavedPicture = 4096;
-
-void collectCaptureIds(const display::Object& o, std::set<int>& ids) {
-  if (o.kind() == display::Kind::Capture) ids.insert(static_cast<const display::Capture&>(o).textureId);
-  if (o.kind() == display::Kind::Group || o.kind() == display::Kind::ScrollList) {
-    auto& g = static_cast<const display::Group&>(o);
-    for (size_t i = 0; i < g.numChildren(); ++i) collectCaptureIds(*g.child(i), ids);
-  }
-}
-
-bool caretShownNow(bool scripted) {
-  // The caret blinks as a phone's does; under commands it stays on so pictures repeat.
-  return scripted || display::keyboardFocus() == nullptr ||
-         static_cast<long long>(ovr_millis() / 530) % 2 == 0;
-}
-
-// Where the parent of `o` sits on the stage: every ancestor's placement, outermost first.
-Affine parentPlacement(const display::Object& o) {
-  std::vector<const display::Object*> chain;
-  for (const display::Object* p = o.parent(); p; p = p->parent()) chain.push_back(p);
-  Affine m;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    const display::Object& p = **it;
-    m = m.then(Affine::place(p.x, p.y, p.xScale, p.yScale, p.rotation));
-  }
-  return m;
-}
-
-}  // namespace
-
 bool writePngFile(const std::string& path, int w, int h, const unsigned char* rgba) {
-  std::string tmp = path + ".part", error;
-  if (!png::writeRgba(tmp, w, h, rgba)) {
-    files::fileSystem().remove(tmp, error);
-    debuglog::print("Couldn't save picture: cannot write " + path);
-    return false;
-  }
-  if (!files::fileSystem().rename(tmp, path, error)) {
-    std::string ignored;
-    files::fileSystem().remove(tmp, ignored);
-    debuglog::print("Couldn't save picture: " + error);
-    return false;
-  }
-  return true;
+  std::string error;
+  bool ok = png::writeInPlace(
+      path,
+      [&](const std::string& part, std::string& why) {
+        if (png::writeRgba(part, w, h, rgba)) return true;
+        why = "cannot write " + path;
+        return false;
+      },
+      error);
+  if (!ok) debuglog::print("Couldn't save picture: " + error);
+  return ok;
 }
 
 CanvasBackend::CanvasBackend(int screenW, int screenH, bool scripted)
-    : screenW_(screenW),
-      screenH_(screenH),
-      scripted_(scripted),
-      ppp_(screenW / std::max(1.0, display::contentWidth())),
-      painter_(ppp_) {
+    : StageBackend(screenW, screenH, scripted), painter_(ppp_) {
   // Texts are laid out at the screen's pixels per point, as they were measured.
   EM_ASM({ Module['ovr'].pixelsPerPoint = $0; }, ppp_);
 }
@@ -91,7 +52,7 @@ display::Size CanvasBackend::textSize(const std::string& text, const std::string
 }
 
 Affine CanvasBackend::screenToCanvas() const {
-  return Affine::translate(x0_, y0_).then(Affine::scale(scale_));
+  return Affine::translate(shown_.x0, shown_.y0).then(Affine::scale(shown_.scale));
 }
 
 void CanvasBackend::present() {
@@ -104,46 +65,21 @@ void CanvasBackend::present() {
   drawIfChanged();
 }
 
-void CanvasBackend::drawIfChanged() {
-  int cw = 1, ch = 1;
-  ovr_screen_size(&cw, &ch);
-  uint64_t sig =
-      pictures::frameSignature(display::stage()) ^ (caretShownNow(scripted_) ? 0x9e3779b97f4a7c15ull : 0);
-  sig ^= (static_cast<uint64_t>(cw) << 32) ^ static_cast<uint64_t>(ch);
-  if (!dirty_ && sig == shownSignature_) return;
-  drawNow();
-  shownSignature_ = sig;
-}
-
-void CanvasBackend::sweepCaptures() {
-  // Captures die with their display object, which does not tell us: free what no object shows.
-  if (captures_.empty()) return;
-  std::set<int> live;
-  collectCaptureIds(display::stage(), live);
-  for (auto it = captures_.begin(); it != captures_.end();) {
-    if (live.count(*it)) {
-      ++it;
-    } else {
-      ovr_target_free(*it);
-      it = captures_.erase(it);
-    }
-  }
+bool CanvasBackend::outputSize(int& w, int& h) {
+  w = 1;
+  h = 1;
+  ovr_screen_size(&w, &h);
+  return true;
 }
 
 void CanvasBackend::drawNow() {
   dirty_ = false;
   int cw = 1, ch = 1;
-  ovr_screen_size(&cw, &ch);
-  scale_ = std::min(static_cast<double>(cw) / screenW_, static_cast<double>(ch) / screenH_);
-  if (scale_ <= 0) scale_ = 1;
-  x0_ = std::round((cw - screenW_ * scale_) / 2);
-  y0_ = std::round((ch - screenH_ * scale_) / 2);
+  outputSize(cw, ch);
+  shown_ = letterbox(cw, ch);
   ovr_target_screen();
   ovr_clear(0, 0, 0, 1);
-  // The caret blinks as a phone's does; under commands it stays on so pictures repeat.
-  bool caret =
-      scripted_ || display::keyboardFocus() == nullptr || static_cast<long long>(ovr_millis() / 530) % 2 == 0;
-  painter_.setCaretShown(caret);
+  painter_.setCaretShown(caretShown());
   // The letterbox bars stay black whatever lies beyond the content area (a scene sliding in).
   Affine toCanvas = screenToCanvas();
   ovr_clip_push(toCanvas.a, toCanvas.b, toCanvas.c, toCanvas.d, toCanvas.tx, toCanvas.ty, 0, 0, screenW_,
@@ -158,9 +94,9 @@ void CanvasBackend::drawNow() {
 }
 
 void CanvasBackend::canvasToContent(double px, double py, double& cx, double& cy) const {
-  double s = scale_ > 0 ? scale_ : 1;
-  cx = (px - x0_) / s / ppp_;
-  cy = (py - y0_) / s / ppp_;
+  double s = shown_.scale > 0 ? shown_.scale : 1;
+  cx = (px - shown_.x0) / s / ppp_;
+  cy = (py - shown_.y0) / s / ppp_;
 }
 
 int CanvasBackend::renderStageOffscreen() {
@@ -171,31 +107,24 @@ int CanvasBackend::renderStageOffscreen() {
   return id;
 }
 
-int CanvasBackend::captureStage(double blurX, double blurY) {
-  sweepCaptures();
-  // The stage as it stands now, not as last shown: a screen captures itself right after building.
+int CanvasBackend::blurredStage(double radiusX, double radiusY) {
   int drawn = renderStageOffscreen();
   std::vector<unsigned char> pixels(static_cast<size_t>(screenW_) * screenH_ * 4);
   ovr_target_read(drawn, pixels.data());
   ovr_target_free(drawn);
-  pictures::gaussianBlur(pixels.data(), screenW_, screenH_, screenW_ * 4, blurX * ppp_ / 2, blurY * ppp_ / 2);
+  pictures::gaussianBlur(pixels.data(), screenW_, screenH_, screenW_ * 4, radiusX, radiusY);
   dirty_ = true;
-  int id = ovr_target_from_pixels(pixels.data(), screenW_, screenH_);
-  captures_.insert(id);
-  return id;
+  return ovr_target_from_pixels(pixels.data(), screenW_, screenH_);
 }
 
-void CanvasBackend::releaseCapture(int textureId) {
-  if (captures_.erase(textureId)) ovr_target_free(textureId);
+void CanvasBackend::freeCapture(int id) {
+  ovr_target_free(id);
 }
 
-bool CanvasBackend::saveObjectPng(display::Object* object, const std::string& path, int w, int h) {
-  if (!object || w <= 0 || h <= 0 || w > kLargestSavedPicture || h > kLargestSavedPicture) return false;
-  display::Bounds b = object->contentBounds();
-  if (b.width() <= 0 || b.height() <= 0) return false;
+bool CanvasBackend::drawToPng(display::Object* object, const Affine& toPicture, const std::string& path,
+                              int w, int h) {
   int id = ovr_target_new(w, h);
-  Affine fit{w / b.width(), 0, 0, h / b.height(), -b.xMin * w / b.width(), -b.yMin * h / b.height()};
-  painter_.draw(object, fit.then(parentPlacement(*object)));
+  painter_.draw(object, toPicture);
   std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4);
   ovr_target_read(id, pixels.data());
   ovr_target_free(id);

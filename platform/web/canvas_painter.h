@@ -1,23 +1,22 @@
 #pragma once
-// Draws the display tree on the page's canvas (or an off-screen picture): every kind of object
-// with its parents' position, scale, rotation, alpha and tint, lists and fields clipped to their
-// box. The canvas does the pixels; this walks the tree and says what goes where.
-#include <map>
+// Draws the display tree on the page's canvas (or an off-screen picture). The canvas does the
+// pixels; the walk is the shared one, and this says what each primitive is on the canvas.
 #include <string>
+#include <vector>
 
 #include "platform/display.h"
 #include "platform/shared/affine.h"
+#include "platform/shared/tree_painter.h"
 
 namespace webpage {
 
 using pictures::Affine;
 
-class CanvasPainter {
+class CanvasPainter : public pictures::TreePainter {
  public:
   // `pixelsPerPoint`: canvas pixels per content point at scale 1 (texts are measured at it).
   explicit CanvasPainter(double pixelsPerPoint) : ppp_(pixelsPerPoint) {}
   void draw(display::Object* object, const Affine& toTarget);
-  void setCaretShown(bool shown) { caretShown_ = shown; }
   // False when some picture was still being decoded in the last draw (draw again soon).
   bool complete() const { return complete_; }
   // Where the focused text field was drawn, in canvas pixels (the page lays its <input> there).
@@ -28,25 +27,29 @@ class CanvasPainter {
   const FieldBox& focusedField() const { return field_; }
 
  private:
-  struct Art {
-    std::string path;
-    double pixelsPerPoint = 1;  // 2 for a "_2x" file
-  };
-  const Art& artFor(const std::string& file);
-  void walk(display::Object* o, const Affine& parent, double alpha, const display::Color& tint);
-  void drawImage(display::Image& img, const Affine& m, const display::Color& c);
-  void drawSprite(display::Sprite& s, const Affine& m, const display::Color& c);
-  void drawRect(display::Rect& r, const Affine& m, double alpha, const display::Color& tint);
-  void drawText(display::Text& t, const Affine& m, const display::Color& c);
-  void drawField(display::TextField& f, const Affine& m, double alpha, const display::Color& tint);
-  void drawCapture(display::Capture& cap, const Affine& m, double alpha);
-  void drawEmitter(display::Emitter& e, const Affine& m, double alpha, const display::Color& tint);
-  bool image(const std::string& path, const std::string& mask, double sx, double sy, double sw, double sh,
-             const Affine& m, double x0, double y0, double w, double h, const display::Color& c);
+  void picture(const std::string& path, const std::string& mask, const Affine& m, const Box& box,
+               const display::Color& c) override;
+  void sheetFrame(const std::string& file, const Art& sheet, const std::string& mask, int index,
+                  double frameW, double frameH, const Affine& m, const Box& box,
+                  const display::Color& c) override;
+  void rect(const Affine& m, const Box& box, double cornerRadius, const display::Color& fill,
+            double strokeWidth, const display::Color& stroke) override;
+  display::Size lineSize(const std::string& text, const std::string& font, double size,
+                         display::Align align) override;
+  void text(const TextRun& run, const Affine& m, const display::Color& c) override;
+  bool pushClip(const Affine& m, const Box& box) override;
+  void popClip() override;
+  void capture(int textureId, const Affine& m, const Box& box, const display::Color& c) override;
+  display::Size particleSize(const std::string& texture) override;
+  void particles(const std::string& texture, bool additive, const std::vector<Particle>& all,
+                 const Affine& m) override;
+  void focusedField(const Affine& m, const Box& box) override;
+
+  // A picture (or the part `sx, sy, sw, sh` of it in its pixels; sw < 0: all of it) over `box`.
+  void image(const std::string& path, const std::string& mask, double sx, double sy, double sw, double sh,
+             const Affine& m, const Box& box, const display::Color& c);
 
   double ppp_;
-  std::map<std::string, Art> art_;
-  bool caretShown_ = true;
   bool complete_ = true;
   FieldBox field_;
 };

@@ -1,20 +1,16 @@
 #pragma once
-// The clock of plain play in the page: the browser's wall clock for dates, and a frame clock
-// that stands still while the page is hidden (so no timer catches up on time away).
-#include "platform/clock.h"
+// The page's clock of plain play: the browser's wall clock for dates, its monotonic clock for
+// frames (standing still while the page is hidden).
+#include "platform/shared/pausable_clock.h"
 
 namespace webpage {
 
-class PageClock : public gameclock::Source {
+class PageClock : public gameclock::PausableClock {
  public:
   int64_t now() override;
-  double millis() override;
-  void pause();
-  void resume();
 
  private:
-  double pausedAt_ = 0, pausedMs_ = 0;
-  bool paused_ = false;
+  double steadyMillis() override;
 };
 
 }  // namespace webpage

@@ -75,13 +75,14 @@ def test(opts, pages):
     types_the_name(opts, page)
 
     # The mouse, on a desktop window lying on its side: the content area is then wider than the
-    # phone's and its points bigger. From empty storage again, so Play leads to the new studio.
-    page.browser.navigate("about:blank")
-    page.browser.call("Storage.clearDataForOrigin", {"origin": page.site.origin, "storageTypes": "all"})
-    page.browser.set_screen(900, 600, scale=1, mobile=False)
-    page.open(query="")
-    title_ready(page)
-    reaches_new_studio(page, page.browser.click)
+    # phone's and its points bigger. From empty storage again, so Play leads to the new studio: a
+    # browser of its own, since the first page's last writes to its storage may still land after
+    # a clear of that storage.
+    desk = Page(opts, screen={"width": 900, "height": 600, "scale": 1, "mobile": False}, site=page.site)
+    pages.append(desk)
+    desk.open(query="")
+    title_ready(desk)
+    reaches_new_studio(desk, desk.browser.click)
 
 
 if __name__ == "__main__":
