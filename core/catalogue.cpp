@@ -1,5 +1,6 @@
 #include "core/catalogue.h"
 
+#include "core/app_record.h"
 #include "core/settings.h"
 #include "core/state.h"
 
@@ -139,34 +140,39 @@ void buildShop() {
   constants.videoadID = shopitems.size();
 }
 
-// A saved flag or count, or `fallback` written back at once when it is absent or unusable.
-int loadCount(const std::string& key, int lo, int hi, int fallback) {
+// A saved flag or count, or `fallback`, to be written back, when it is absent or unusable.
+int loadCount(const std::string& key, int lo, int hi, int fallback, SaveChanges& writeBacks) {
   Value v = settings.get(key);
   double n = v.number(-1);
   // The range first: casting a number beyond int (a hand-edited 1e300) is undefined.
   if (v.isNumber() && n >= lo && n <= hi && n == static_cast<int>(n)) return static_cast<int>(n);
-  settings.set(key, fallback);
+  writeBacks.emplace_back(key, fallback);
   return fallback;
 }
 
 }  // namespace
 
 void initData() {
+  // Every default written back in one rewrite: a first start killed half-way must not leave a
+  // save with some of them.
+  SaveChanges writeBacks;
   buildCategories();
   player.catfeatures.assign(categories.size(), 0);
   for (int c = 1; c <= categories.size(); ++c) {
     int features = categories[c].feature.size();
-    player.catfeatures[c] = loadCount("player.catfeatures[" + std::to_string(c) + "]", 3, features, 3);
+    player.catfeatures[c] =
+        loadCount("player.catfeatures[" + std::to_string(c) + "]", 3, features, 3, writeBacks);
   }
 
   buildShop();
   player.items.assign(shopitems.size(), 0);
   for (int i = 1; i <= shopitems.size(); ++i) {
-    player.items[i] = loadCount("player.items[" + std::to_string(i) + "]", 0, 1, 0);
+    player.items[i] = loadCount("player.items[" + std::to_string(i) + "]", 0, 1, 0, writeBacks);
   }
   // The video reward can be taken once per run.
   player.items[constants.videoadID] = 0;
-  settings.set("player.items[" + std::to_string(constants.videoadID) + "]", 0);
+  writeBacks.emplace_back("player.items[" + std::to_string(constants.videoadID) + "]", 0);
+  settings.setMany(writeBacks);
 }
 
 bool owns(int row) {

@@ -1,5 +1,6 @@
 #include "core/levels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -36,7 +37,7 @@ constexpr int kMaxPrice = 20;
 
 }  // namespace
 
-Unlocks unlockItems(int level) {
+Unlocks unlockItems(int level, SaveChanges& out) {
   Unlocks result;
   const LevelUnlock* row = nullptr;
   for (const auto& u : kUnlocks) {
@@ -48,7 +49,7 @@ Unlocks unlockItems(int level) {
     result.newcat = 1;  // announced even when the limit stopped the rise
     if (player.skill_cat_limit < kMaxCategories) {
       ++player.skill_cat_limit;
-      settings.set("player.skill_cat_limit", player.skill_cat_limit);
+      out.emplace_back("player.skill_cat_limit", player.skill_cat_limit);
     }
   }
   if (row->features) {
@@ -56,17 +57,36 @@ Unlocks unlockItems(int level) {
     for (int c = 1; c <= categories.size() && c <= player.catfeatures.size(); ++c) {
       if (player.catfeatures[c] < categories[c].feature.size()) {
         ++player.catfeatures[c];
-        settings.set("player.catfeatures[" + std::to_string(c) + "]", player.catfeatures[c]);
+        out.emplace_back("player.catfeatures[" + std::to_string(c) + "]", player.catfeatures[c]);
       }
     }
   }
   result.newitems = row->newitems;
   if (row->price && player.skill_price < kMaxPrice) {
     ++player.skill_price;
-    settings.set("player.skill_price", player.skill_price);
+    out.emplace_back("player.skill_price", player.skill_price);
     result.newprices = 1;
   }
   return result;
+}
+
+Unlocks unlockItems(int level) {
+  SaveChanges changes;
+  Unlocks result = unlockItems(level, changes);
+  if (!changes.empty()) settings.setMany(changes);
+  return result;
+}
+
+Unlocks unlockLevelsAbove(int fromLevel, SaveChanges& out) {
+  Unlocks all;
+  for (int level = fromLevel + 1; level <= player.level; ++level) {
+    Unlocks one = unlockItems(level, out);
+    all.newcat = std::max(all.newcat, one.newcat);
+    all.newfeatures = std::max(all.newfeatures, one.newfeatures);
+    all.newitems = std::max(all.newitems, one.newitems);
+    all.newprices = std::max(all.newprices, one.newprices);
+  }
+  return all;
 }
 
 namespace {

@@ -249,10 +249,9 @@ void MenuScene::earnXP() {
   XpAwardEdges edges;
   edges.firstStepDelay = 300;
   edges.onStar = [this](int) { refreshStats(); };
-  const int fromLevel = player.level;
-  edges.onFinished = [this, fromLevel](bool leveledUp) {
+  edges.onFinished = [this](bool leveledUp, const Unlocks& unlocked) {
     if (leveledUp) {
-      after(kOverlayWaitMs, [this, fromLevel] { showLevelUp(fromLevel); });
+      after(kOverlayWaitMs, [this, unlocked] { showLevelUp(unlocked); });
     } else if (!newapp.update) {
       after(kOverlayWaitMs, [this] { showAppLaunch(); });
     } else {
@@ -266,9 +265,9 @@ void MenuScene::showDay1() {
   if (!newapp.update) after(kOverlayWaitMs, [this] { showAppLaunch(); });
 }
 
-void MenuScene::showLevelUp(int fromLevel) {
+void MenuScene::showLevelUp(const Unlocks& unlocked) {
   ovID = ovid::kLevelUp;
-  openLevelUp(view(), levelupfrom::kDashboard, fromLevel, [] { ovID = ovid::kLevelUp; });
+  openLevelUp(view(), levelupfrom::kDashboard, unlocked, [] { ovID = ovid::kLevelUp; });
 }
 
 void MenuScene::showAppLaunch() {

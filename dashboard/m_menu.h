@@ -7,6 +7,7 @@
 
 #include "core/dashboard_hooks.h"
 #include "core/keyhandler.h"
+#include "core/levels.h"
 #include "core/main_bars.h"
 #include "platform/display.h"
 #include "platform/scene.h"
@@ -56,7 +57,7 @@ class MenuScene : public BackKeyScene, public DashboardHooks {
   void leaveFor(const std::string& name, scene::Options options);
   void runCollectOffline();
   void showOfflineNotice();
-  void showLevelUp(int fromLevel);
+  void showLevelUp(const Unlocks& unlocked);
   void showAppLaunch();
   void startTutorialStep(double delayMs);
   void startDelete(int i);

@@ -2,12 +2,11 @@
 
 #include <memory>
 
-#include "core/settings.h"
 #include "core/state.h"
 #include "core/ui.h"
 #include "frontend/devname_rules.h"
 #include "frontend/devname_suggestions.h"
-#include "platform/clock.h"
+#include "frontend/new_studio.h"
 #include "platform/random.h"
 #include "platform/scene.h"
 
@@ -107,12 +106,7 @@ void DevNameScene::submit(const std::string& typed) {
   if (submitted_) return;
   submitted_ = true;
   timers::cancel(suggestionTimer_);
-  // The field already holds only what the editing rule allows; checking again keeps a paste
-  // that skipped the editing event from reaching the save.
-  player.name = editDevName(typed, static_cast<size_t>(constants.apptitlelimit)).text;
-  settings.set("player.name", player.name);
-  player.joined = joinedDate(gameclock::toFields(gameclock::now()));
-  settings.set("player.joined", player.joined);
+  nameStudio(typed);  // saved with the funds
   if (display::keyboardFocus() == field_) display::setKeyboardFocus(nullptr);
   scene::gotoScene("m_funds", {.effect = scene::Effect::FromRight, .time = 200, .params = {}});
 }

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "core/levels.h"
-#include "core/settings.h"
 #include "core/state.h"
 #include "core/ui.h"
 #include "frontend/coin_burst.h"
+#include "frontend/new_studio.h"
 #include "platform/random.h"
 #include "platform/scene.h"
 
@@ -93,10 +93,7 @@ void FundsScene::choose(int option) {
   const FundOption& o = options_[option - 1];
   ui::logItem("Chose Option " + std::to_string(option));
   coinBurst(view(), money_, o.coins);
-  player.money += o.amount;
-  settings.set("player.money", player.money);
-  player.networth = player.money;
-  settings.set("player.networth", player.networth);
+  fundStudio(o.amount);
   money_->setText(addCommas(static_cast<double>(player.money)));
   ui::playSfx("sfx_coin");
   after(2000,

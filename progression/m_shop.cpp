@@ -210,8 +210,9 @@ void ShopScene::trackPurchase() {
     bars_.refreshMoney();
     bars_.refreshEnergy();
     XpAwardEdges edges;
-    const int fromLevel = player.level;
-    edges.onFinished = [this, fromLevel](bool leveledUp) { awardFinished(leveledUp, fromLevel); };
+    edges.onFinished = [this](bool leveledUp, const Unlocks& unlocked) {
+      awardFinished(leveledUp, unlocked);
+    };
     startXpAward(this, effects_.get(), &bars_, std::move(edges));
   }
   buildList();
@@ -219,14 +220,14 @@ void ShopScene::trackPurchase() {
   bars_.refreshEnergy();
 }
 
-void ShopScene::awardFinished(bool leveledUp, int fromLevel) {
-  // What the new level unlocked may now be on offer.
+void ShopScene::awardFinished(bool leveledUp, const Unlocks& unlocked) {
+  // The award has applied the new levels' unlocks: what they brought is on offer at once.
   buildList();
-  if (leveledUp) after(500, [this, fromLevel] { showLevelUp(fromLevel); });
+  if (leveledUp) after(500, [this, unlocked] { showLevelUp(unlocked); });
 }
 
-void ShopScene::showLevelUp(int fromLevel) {
-  openLevelUp(view(), levelupfrom::kShop, fromLevel);
+void ShopScene::showLevelUp(const Unlocks& unlocked) {
+  openLevelUp(view(), levelupfrom::kShop, unlocked);
 }
 
 namespace {

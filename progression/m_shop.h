@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/keyhandler.h"
+#include "core/levels.h"
 #include "core/main_bars.h"
 #include "core/shop_hooks.h"
 #include "platform/display.h"
@@ -29,8 +30,8 @@ class ShopScene : public BackKeyScene, public ShopHooks {
                 double h);
   void buyTapped(const OfferedRow& row);
   void trackPurchase();
-  void awardFinished(bool leveledUp, int fromLevel);
-  void showLevelUp(int fromLevel);
+  void awardFinished(bool leveledUp, const Unlocks& unlocked);
+  void showLevelUp(const Unlocks& unlocked);
   void tick();
 
   ui::MainBars bars_;

@@ -174,15 +174,7 @@ void registerLevelUpOverlay() {
   scene::registerScene("ov_levelup", [] { return std::make_unique<LevelUpOverlay>(); });
 }
 
-void openLevelUp(display::Group* screen, int source, int fromLevel, std::function<void()> onOpen) {
-  Unlocks u;
-  for (int level = std::min(fromLevel + 1, player.level); level <= player.level; ++level) {
-    Unlocks one = unlockItems(level);
-    u.newcat = std::max(u.newcat, one.newcat);
-    u.newfeatures = std::max(u.newfeatures, one.newfeatures);
-    u.newitems = std::max(u.newitems, one.newitems);
-    u.newprices = std::max(u.newprices, one.newprices);
-  }
+void openLevelUp(display::Group* screen, int source, const Unlocks& u, std::function<void()> onOpen) {
   scene::showOverlay("ov_levelup", ui::overlayOpening(screen,
                                                       scene::Params()
                                                           .set("newcat", u.newcat)

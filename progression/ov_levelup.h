@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/levels.h"
 #include "platform/display.h"
 #include "platform/scene.h"
 
@@ -39,8 +40,8 @@ class LevelUpOverlay : public scene::Scene {
 
 void registerLevelUpOverlay();
 
-// Applies the unlocks of every level above `fromLevel` up to the one now reached (an award can
-// cross more than one) and opens ov_levelup with all of their pages over the blurred backdrop
-// of `screen` (`source` one of levelupfrom::). `onOpen` runs when it opens (it may wait for
-// another overlay).
-void openLevelUp(display::Group* screen, int source, int fromLevel, std::function<void()> onOpen = {});
+// Opens ov_levelup with the pages of what the award's levels unlocked (already applied and
+// saved by the award) over the blurred backdrop of `screen` (`source` one of levelupfrom::).
+// `onOpen` runs when it opens (it may wait for another overlay).
+void openLevelUp(display::Group* screen, int source, const Unlocks& unlocked,
+                 std::function<void()> onOpen = {});

@@ -18,7 +18,10 @@ struct Award {
   ui::MainBars* bars = nullptr;
   XpAwardEdges edges;
   int64_t target = 0;
+  int fromLevel = 1;
   bool leveledUp = false;
+  // Stars won on the way, written with the rest of the level-up at the end.
+  SaveChanges stars;
   timers::Handle timer;
 };
 
@@ -53,7 +56,7 @@ void finishLevel(Award& a) {
     if (a.bars) a.bars->refreshLevel();
     int star = player.level == 3 ? 2 : player.level == 25 ? 8 : 0;
     if (star) {
-      setStar(star);
+      winStar(star, [&a](const std::string& key, int value) { a.stars.emplace_back(key, value); });
       if (a.edges.onStar) a.edges.onStar(star);
     }
   }
@@ -72,12 +75,18 @@ void step(const std::shared_ptr<Award>& a) {
   }
   addingxp = false;
   timers::cancel(a->timer);
-  settings.setMany({{"player.startxp", player.startxp},
-                    {"player.nextxp", player.nextxp},
-                    {"player.level", player.level},
-                    {"player.xp", player.xp},
-                    {"player.energy", player.energy}});
-  if (a->edges.onFinished) a->edges.onFinished(a->leveledUp);
+  // The experience, the levels it reached, their stars and their unlocks in one rewrite: a
+  // game killed in between must not keep a level without what it unlocked.
+  SaveChanges changes = {{"player.startxp", player.startxp},
+                         {"player.nextxp", player.nextxp},
+                         {"player.level", player.level},
+                         {"player.xp", player.xp},
+                         {"player.energy", player.energy}};
+  changes.insert(changes.end(), a->stars.begin(), a->stars.end());
+  Unlocks unlocked;
+  if (a->leveledUp) unlocked = unlockLevelsAbove(a->fromLevel, changes);
+  settings.setMany(changes);
+  if (a->edges.onFinished) a->edges.onFinished(a->leveledUp, unlocked);
 }
 
 }  // namespace
@@ -89,6 +98,7 @@ void startXpAward(const void* owner, display::Group* layer, ui::MainBars* bars, 
   a->bars = bars;
   a->edges = std::move(edges);
   a->target = player.startxp + player.xpearned;
+  a->fromLevel = player.level;
   addingxp = true;
   auto begin = [a] {
     // The timer holds the award; cancelling it (or its owner going) lets the award go too.

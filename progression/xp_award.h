@@ -4,13 +4,15 @@
 // differ only at the edges (the hooks below).
 #include <functional>
 
+#include "core/levels.h"
 #include "core/main_bars.h"
 #include "platform/display.h"
 
 struct XpAwardEdges {
-  double firstStepDelay = 0;                       // the dashboard waits 300 ms, the shop none
-  std::function<void(int star)> onStar;            // a level rise set star 2 or 8
-  std::function<void(bool leveledUp)> onFinished;  // after the final save
+  double firstStepDelay = 0;             // the dashboard waits 300 ms, the shop none
+  std::function<void(int star)> onStar;  // a level rise set star 2 or 8
+  // After the final save, which applied and saved the unlocks of every level reached.
+  std::function<void(bool leveledUp, const Unlocks& unlocked)> onFinished;
 };
 
 // Starts an award of player.xpearned on `bars` (inside `layer`, where tokens and bursts fly),

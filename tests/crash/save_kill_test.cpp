@@ -32,16 +32,19 @@
 #include "economy/lifecycle.h"
 #include "economy/live_counters.h"
 #include "economy/offline.h"
+#include "frontend/new_studio.h"
 #include "making/app_commit.h"
 #include "making/launch_day.h"
 #include "platform/clock.h"
 #include "platform/config.h"
+#include "platform/engine/runtime.h"
 #include "platform/files.h"
 #include "platform/leaderboard.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "progression/shop_purchase.h"
 #include "progression/shop_rows.h"
+#include "progression/xp_award.h"
 
 namespace {
 
@@ -232,12 +235,13 @@ TEST_F(SaveKillTest, EveryKillLeavesTheLastWriteOrTheOneBefore) {
             << " kills after a write reached the file but before it was reported\n";
 }
 
-// The same against the game's own writes: a child starts the game from one saved studio and
-// plays a fixed run of every kind of change the game saves (creating, updating and deleting an
-// app, a launch sale, a purchase, an offline settlement with its day change, the sales tick's
-// counter save, the chart's ranks, a suspend, an exit). Each round kills it during a chosen step. The file
-// must then hold the game exactly as it stood after the last step the child finished or after the one it was
-// in: the parent plays the same run itself first to know every such state.
+// The same against the game's own writes: a child plays a fixed run of the changes the game saves,
+// and each round kills it during a chosen step. The file must then hold the game exactly as it stood
+// after the last step the child finished or after the one it was in: the parent plays the same run
+// itself first to know every such state. One run starts from a saved studio (creating, updating and
+// deleting an app, a launch sale, a purchase, an offline settlement with its day change, the sales
+// tick's counter save, the chart's ranks, a suspend, an exit); the other from an empty folder (the
+// first start's defaults, the new studio from its name to its funds, level-ups over one and two levels).
 class FixedClock : public gameclock::Source {
  public:
   int64_t seconds = 0;
@@ -248,14 +252,18 @@ class FixedClock : public gameclock::Source {
 FixedClock gameClock;
 std::string baseSave;  // the file the run starts from
 
-constexpr int kGameRounds = 500;
 constexpr int64_t kStartSeconds = 1709622489;  // a morning in March 2024
 
-const char* const kStepNames[] = {
-    "create an app",         "a launch sale", "the tick's counter save", "a purchase", "an update",
-    "an offline settlement", "delete an app", "the chart's ranks",       "a suspend",  "an exit"};
-constexpr int kKinds = static_cast<int>(std::size(kStepNames));
-constexpr int kSteps = kKinds;
+// A fixed run of steps, each at most one write of the save, played the same in every process.
+struct GameRun {
+  std::vector<const char*> names;  // step 1 is names[0]
+  void (*begin)();                 // before step 0, in every process
+  void (*play)(int step);          // step from 1
+  std::string base;                // the file the run starts from; empty for none
+  int rounds;
+  int steps() const { return static_cast<int>(names.size()); }
+};
+const GameRun* run = nullptr;  // the one being played, for the child
 
 // Which state of the run a save is, or how it differs from the nearest one.
 std::string describe(const std::map<std::string, Value>& save,
@@ -328,10 +336,10 @@ void designUpdate(int slot) {
   newfeatures = app.feature;
 }
 
-// Step `step` (from 1) of the run; each is at most one write of the save.
-void playStep(int step) {
+// Step `step` (from 1) of the run from a saved studio.
+void playStudioStep(int step) {
   gameClock.seconds += 7;  // a few moments between one thing and the next
-  switch ((step - 1) % kKinds) {
+  switch (step - 1) {
     case 0:
       designNewApp(step);
       commitDesign();
@@ -414,47 +422,93 @@ std::string makeBaseSave() {
   return bytes;
 }
 
+// The first start as the loading screen makes it: the store and loadData's defaults first, then
+// the catalogues' with initData.
+void beginFirstStart() {
+  resetState();
+  settings.reset();
+  rnd::seed(kSeed);
+  gameClock.seconds = kStartSeconds;
+  sfx = 0;
+}
+
+// Counts `points` into the header as the dashboard and the shop do, until the award has saved.
+void awardExperience(int64_t points) {
+  static const int owner = 0;
+  player.xpearned = points;
+  startXpAward(&owner, nullptr, nullptr, {});
+  for (int frame = 0; frame < 10000 && addingxp; ++frame) engine::advance(engine::kFrameMs);
+  if (addingxp) ::_exit(6);
+}
+
+void playFirstStartStep(int step) {
+  gameClock.seconds += 7;
+  switch (step) {
+    case 1:
+      settings.load();
+      loadData();
+      break;
+    case 2:
+      initData();
+      loadData();
+      initData();
+      break;
+    case 3:
+      nameStudio("Kill Co");
+      fundStudio(4500);
+      break;
+    case 4:
+      awardExperience(25);  // level 1's 20 points and 5 into level 2: a category and features
+      break;
+    default:
+      awardExperience(68);  // level 2's last 25, level 3's 40 (a star and a price) and 3 into level 4
+      break;
+  }
+  debuglog::take();
+}
+
 void putBaseSave() {
   std::string error;
-  if (!files::replaceDocument(Settings::kFileName, baseSave, error)) ::_exit(5);
+  if (run->base.empty()) {
+    std::filesystem::remove(files::documentPath(Settings::kFileName));
+  } else if (!files::replaceDocument(Settings::kFileName, run->base, error)) {
+    ::_exit(5);
+  }
 }
 
 [[noreturn]] void playUntilKilled(int reportFd) {
-  startGame();
+  run->begin();
+  const int steps = run->steps();
   for (long long step = 0;; ++step) {
-    if (step > 0 && step <= kSteps) playStep(static_cast<int>(step));
-    if (step <= kSteps && !writeRecord(reportFd, step)) ::_exit(2);
-    if (step >= kSteps) ::pause();
+    if (step > 0 && step <= steps) run->play(static_cast<int>(step));
+    if (step <= steps && !writeRecord(reportFd, step)) ::_exit(2);
+    if (step >= steps) ::pause();
   }
 }
 
-TEST_F(SaveKillTest, AGameKilledDuringAnyKindOfWriteLoadsTheStateBeforeOrAfterIt) {
-  gameclock::setSource(&gameClock);
-  leaderboard::configure(leaderboard::Config{});
-  baseSave = makeBaseSave();
-  ASSERT_FALSE(baseSave.empty());
-
-  // Every state the run passes through, as the parent plays it itself.
+// Plays `r` once to know its states, then kills it `r.rounds` times, each during a chosen step.
+void killDuring(const GameRun& r) {
+  run = &r;
+  const int steps = r.steps();
   putBaseSave();
-  startGame();
+  r.begin();
   std::vector<std::map<std::string, Value>> states = {settings.values()};
-  std::vector<std::chrono::nanoseconds> took(kSteps + 1);
-  for (int step = 1; step <= kSteps; ++step) {
+  std::vector<std::chrono::nanoseconds> took(static_cast<std::size_t>(steps) + 1);
+  for (int step = 1; step <= steps; ++step) {
     const auto begin = std::chrono::steady_clock::now();
-    playStep(step);
+    r.play(step);
     took[static_cast<std::size_t>(step)] = std::chrono::steady_clock::now() - begin;
     states.push_back(settings.values());
     ASSERT_NE(states[static_cast<std::size_t>(step)], states[static_cast<std::size_t>(step - 1)])
-        << "step " << step << " (" << kStepNames[step - 1] << ") wrote nothing";
+        << "step " << step << " (" << r.names[static_cast<std::size_t>(step - 1)] << ") wrote nothing";
   }
-  ASSERT_EQ(player.numapps, 2) << "one app made, one deleted";
 
   std::mt19937 pick(kSeed);
   int inconsistent = 0, afterTheStep = 0, idle = 0;
-  std::vector<int> killsDuring(kKinds, 0);
+  std::vector<int> killsDuring(static_cast<std::size_t>(steps), 0);
   const auto started = std::chrono::steady_clock::now();
-  for (int round = 0; round < kGameRounds; ++round) {
-    const long long target = 1 + round % kSteps;  // the step to kill during
+  for (int round = 0; round < r.rounds; ++round) {
+    const long long target = 1 + round % steps;  // the step to kill during
     putBaseSave();
     Writer writer(playUntilKilled);
     ASSERT_TRUE(writer.started()) << "round " << round;
@@ -475,17 +529,17 @@ TEST_F(SaveKillTest, AGameKilledDuringAnyKindOfWriteLoadsTheStateBeforeOrAfterIt
     settings.load();
     const auto& onDisk = settings.values();
     const bool before = onDisk == states[static_cast<std::size_t>(reported)];
-    const bool after = reported < kSteps && onDisk == states[static_cast<std::size_t>(reported + 1)];
+    const bool after = reported < steps && onDisk == states[static_cast<std::size_t>(reported + 1)];
     if (!before && !after) {
       ++inconsistent;
       ADD_FAILURE() << "round " << round << ": killed during step " << reported + 1 << " ("
-                    << kStepNames[reported % kKinds]
+                    << r.names[static_cast<std::size_t>(reported)]
                     << "), the save is neither the state before it nor after; " << describe(onDisk, states);
     }
-    if (reported >= kSteps) {
+    if (reported >= steps) {
       ++idle;
     } else {
-      ++killsDuring[static_cast<std::size_t>(reported % kKinds)];
+      ++killsDuring[static_cast<std::size_t>(reported)];
       if (after && !before) ++afterTheStep;
     }
     ASSERT_FALSE(files::documentExists(Settings::kUnreadableCopy)) << "round " << round;
@@ -495,11 +549,43 @@ TEST_F(SaveKillTest, AGameKilledDuringAnyKindOfWriteLoadsTheStateBeforeOrAfterIt
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
           .count();
   EXPECT_EQ(inconsistent, 0);
-  std::cout << kGameRounds << " kills in " << millis << " ms, " << inconsistent << " inconsistent saves, "
+  std::cout << r.rounds << " kills in " << millis << " ms, " << inconsistent << " inconsistent saves, "
             << afterTheStep << " after the step reached the file, " << idle << " after the run;";
-  for (int k = 0; k < kKinds; ++k)
-    std::cout << " " << kStepNames[k] << ": " << killsDuring[static_cast<std::size_t>(k)];
+  for (int k = 0; k < steps; ++k)
+    std::cout << " " << r.names[static_cast<std::size_t>(k)] << ": "
+              << killsDuring[static_cast<std::size_t>(k)];
   std::cout << "\n";
+}
+
+TEST_F(SaveKillTest, AGameKilledDuringAnyKindOfWriteLoadsTheStateBeforeOrAfterIt) {
+  gameclock::setSource(&gameClock);
+  leaderboard::configure(leaderboard::Config{});
+  GameRun studio{{"create an app", "a launch sale", "the tick's counter save", "a purchase", "an update",
+                  "an offline settlement", "delete an app", "the chart's ranks", "a suspend", "an exit"},
+                 startGame,
+                 playStudioStep,
+                 makeBaseSave(),
+                 500};
+  ASSERT_FALSE(studio.base.empty());
+  killDuring(studio);
+  EXPECT_EQ(player.numapps, 2) << "one app made, one deleted";
+  gameclock::setSource(nullptr);
+}
+
+TEST_F(SaveKillTest, AFirstStartKilledAnywhereFromItsDefaultsToItsSecondLevelUpLoadsABeforeOrAfter) {
+  gameclock::setSource(&gameClock);
+  leaderboard::configure(leaderboard::Config{});
+  GameRun firstStart{
+      {"the first start's loaded defaults", "initData's write-backs", "the new studio from name to funds",
+       "a level-up over one level", "a level-up over two levels"},
+      beginFirstStart,
+      playFirstStartStep,
+      "",
+      250};
+  killDuring(firstStart);
+  EXPECT_EQ(player.level, 4);
+  EXPECT_EQ(player.skill_cat_limit, 4);
+  EXPECT_EQ(player.starsunlocked[2], 1);
   gameclock::setSource(nullptr);
 }
 

@@ -25,8 +25,10 @@ TEST_F(NewStudioTest, FirstRunFromTitleThroughNameAndFundsToDashboard) {
   cmd("enter");
   cmd("wait 400");
   EXPECT_EQ(sceneName(), "m_funds");
-  EXPECT_EQ(saved("player.name"), std::string("FourteenCo"));
-  EXPECT_EQ(saved("player.joined"), std::string("3 7, 2020"));
+  // The name waits for the funds: a studio is saved whole or not at all.
+  EXPECT_EQ(get("player.name"), std::string("FourteenCo"));
+  EXPECT_EQ(get("player.joined"), std::string("3 7, 2020"));
+  EXPECT_TRUE(saved("player.name").is_null() || saved("player.name") == "");
 
   EXPECT_TRUE(showsText("Savings: 1,499"));
   cmd("tap option1");
@@ -34,6 +36,8 @@ TEST_F(NewStudioTest, FirstRunFromTitleThroughNameAndFundsToDashboard) {
   cmd("tap option2");
   EXPECT_EQ(saved("player.money"), 1499);
   EXPECT_EQ(saved("player.networth"), 1499);
+  EXPECT_EQ(saved("player.name"), std::string("FourteenCo"));
+  EXPECT_EQ(saved("player.joined"), std::string("3 7, 2020"));
   EXPECT_EQ(driver::find("money")->content(), "1,499");
   c = calls();
   EXPECT_EQ(count(c, item("Chose Option 1")), 1);
@@ -61,7 +65,7 @@ TEST_F(NewStudioTest, SuggestionsChangeEveryThreeSecondsUntilSubmitted) {
   calls();
   cmd("wait 6000");
   EXPECT_EQ(count(calls(), "sfx_slide"), 0);
-  EXPECT_EQ(saved("player.name"), std::string(""));
+  EXPECT_EQ(get("player.name"), std::string(""));
 }
 
 TEST_F(NewStudioTest, FundsAmountsAreFixedAtBuildAndAddToMoneyAlreadyThere) {

@@ -1,0 +1,22 @@
+#include "frontend/new_studio.h"
+
+#include "core/settings.h"
+#include "core/state.h"
+#include "frontend/devname_rules.h"
+#include "platform/clock.h"
+
+void nameStudio(const std::string& typed) {
+  // The field already holds only what the editing rule allows; checking again keeps a paste
+  // that skipped the editing event from reaching the save.
+  player.name = editDevName(typed, static_cast<size_t>(constants.apptitlelimit)).text;
+  player.joined = joinedDate(gameclock::toFields(gameclock::now()));
+}
+
+void fundStudio(int64_t amount) {
+  player.money += amount;
+  player.networth = player.money;
+  settings.setMany({{"player.name", player.name},
+                    {"player.joined", player.joined},
+                    {"player.money", player.money},
+                    {"player.networth", player.networth}});
+}
