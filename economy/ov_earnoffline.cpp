@@ -38,7 +38,7 @@ double iconX(int k, int n, double centre) {
   return centre + gap * (k - (n - 1) / 2.0);
 }
 
-class EarnOfflineScene : public scene::Scene {
+class EarnOfflineOverlay : public scene::Scene {
  public:
   void create(const scene::Params& params) override {
     ui::logItem("Earned offline");
@@ -181,5 +181,5 @@ class EarnOfflineScene : public scene::Scene {
 }  // namespace
 
 void registerEarnOffline() {
-  scene::registerScene("ov_earnoffline", [] { return std::make_unique<EarnOfflineScene>(); });
+  scene::registerScene("ov_earnoffline", [] { return std::make_unique<EarnOfflineOverlay>(); });
 }

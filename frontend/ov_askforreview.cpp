@@ -13,7 +13,7 @@
 
 namespace {
 
-class AskForReviewScene : public scene::Scene {
+class AskForReviewOverlay : public scene::Scene {
  public:
   void create(const scene::Params&) override;
   void show(scene::Phase phase) override {
@@ -26,7 +26,7 @@ class AskForReviewScene : public scene::Scene {
   bool done_ = false;
 };
 
-void AskForReviewScene::create(const scene::Params&) {
+void AskForReviewOverlay::create(const scene::Params&) {
   const Palette& p = ui::palette();
   double w = display::contentWidth();
   ReviewBand band = buildReviewBand(view());
@@ -38,10 +38,10 @@ void AskForReviewScene::create(const scene::Params&) {
     const char* id;
     const char* icon;
     Color fill;
-    void (AskForReviewScene::*action)();
+    void (AskForReviewOverlay::*action)();
   };
-  const Button buttons[2] = {{"cancel", "art/icon_cancel.png", p.red, &AskForReviewScene::cancel},
-                             {"okay", "art/icon_okay.png", p.green, &AskForReviewScene::okay}};
+  const Button buttons[2] = {{"cancel", "art/icon_cancel.png", p.red, &AskForReviewOverlay::cancel},
+                             {"okay", "art/icon_okay.png", p.green, &AskForReviewOverlay::okay}};
   double y = band.bottom - 30;
   for (int i = 0; i < 2; ++i) {
     double x = w / 4 + i * w / 2;
@@ -57,7 +57,7 @@ void AskForReviewScene::create(const scene::Params&) {
   }
 }
 
-void AskForReviewScene::okay() {
+void AskForReviewOverlay::okay() {
   if (done_) return;
   done_ = true;
   scene::hideOverlay(scene::Effect::SlideDown, 200);
@@ -72,7 +72,7 @@ void AskForReviewScene::okay() {
   storereview::openStorePage(id);
 }
 
-void AskForReviewScene::cancel() {
+void AskForReviewOverlay::cancel() {
   if (done_) return;
   done_ = true;
   ui::logItem(whichPlatform == Platform::ios ? "Declined review iOS" : "Declined review Android");
@@ -82,7 +82,7 @@ void AskForReviewScene::cancel() {
 }  // namespace
 
 void registerAskForReview() {
-  scene::registerScene("ov_askforreview", [] { return std::make_unique<AskForReviewScene>(); });
+  scene::registerScene("ov_askforreview", [] { return std::make_unique<AskForReviewOverlay>(); });
   // The rating prompts close only through their own buttons; a quit question laid over them
   // would take them away unanswered.
   holdBackKey("ov_askforreview");

@@ -12,7 +12,7 @@
 
 namespace {
 
-class ChooseRatingScene : public scene::Scene {
+class ChooseRatingOverlay : public scene::Scene {
  public:
   void create(const scene::Params&) override;
   void show(scene::Phase phase) override {
@@ -34,7 +34,7 @@ class ChooseRatingScene : public scene::Scene {
   int face_ = 0;
 };
 
-void ChooseRatingScene::create(const scene::Params&) {
+void ChooseRatingOverlay::create(const scene::Params&) {
   const Palette& p = ui::palette();
   double w = display::contentWidth();
   ReviewBand band = buildReviewBand(view());
@@ -54,7 +54,7 @@ void ChooseRatingScene::create(const scene::Params&) {
 }
 
 // A round face, happiest on the left; the two green ones are drawn in half-transparent black.
-void ChooseRatingScene::drawFace(int face, double x, double y) {
+void ChooseRatingOverlay::drawFace(int face, double x, double y) {
   const Palette& p = ui::palette();
   display::Color ink = ui::colour(face <= 2 ? p.halfblack : p.white);
   display::Group* g = display::newGroup(view());
@@ -82,7 +82,7 @@ void ChooseRatingScene::drawFace(int face, double x, double y) {
   }
 }
 
-void ChooseRatingScene::pick(int face) {
+void ChooseRatingOverlay::pick(int face) {
   if (face_ != 0) return;
   face_ = face;
   player.rateapp = 1;
@@ -94,7 +94,7 @@ void ChooseRatingScene::pick(int face) {
 }  // namespace
 
 void registerChooseRating() {
-  scene::registerScene("ov_chooserating", [] { return std::make_unique<ChooseRatingScene>(); });
+  scene::registerScene("ov_chooserating", [] { return std::make_unique<ChooseRatingOverlay>(); });
   // The rating prompts close only through their own buttons; a quit question laid over them
   // would take them away unanswered.
   holdBackKey("ov_chooserating");

@@ -10,7 +10,7 @@
 
 namespace {
 
-class ConfirmQuitScene : public scene::Scene {
+class ConfirmQuitOverlay : public scene::Scene {
  public:
   void create(const scene::Params&) override {
     const Palette& p = ui::palette();
@@ -40,5 +40,5 @@ class ConfirmQuitScene : public scene::Scene {
 }  // namespace
 
 void registerConfirmQuit() {
-  scene::registerScene("ov_confirmquit", [] { return std::make_unique<ConfirmQuitScene>(); });
+  scene::registerScene("ov_confirmquit", [] { return std::make_unique<ConfirmQuitOverlay>(); });
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-class PauseGameScene : public scene::Scene {
+class PauseGameOverlay : public scene::Scene {
  public:
   void create(const scene::Params&) override {
     const Palette& p = ui::palette();
@@ -34,5 +34,5 @@ class PauseGameScene : public scene::Scene {
 }  // namespace
 
 void registerPauseGame() {
-  scene::registerScene("ov_pausegame", [] { return std::make_unique<PauseGameScene>(); });
+  scene::registerScene("ov_pausegame", [] { return std::make_unique<PauseGameOverlay>(); });
 }

@@ -63,7 +63,7 @@ void showTutorial(int part) {
                                      .params = scene::Params().set("whichpart", part)});
 }
 
-class CodingScreen : public BackKeyScene {
+class CodingScene : public BackKeyScene {
  public:
   void create(const scene::Params& params) override {
     appID_ = static_cast<int>(params.number("appID", player.curappID));
@@ -395,6 +395,6 @@ void onBack() {
 }  // namespace
 
 void registerCodingScreen() {
-  scene::registerScene("m_game", [] { return std::make_unique<CodingScreen>(); });
+  scene::registerScene("m_game", [] { return std::make_unique<CodingScene>(); });
   answerBackKey("m_game", onBack);
 }

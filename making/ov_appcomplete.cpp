@@ -15,7 +15,7 @@
 
 namespace {
 
-class AppComplete : public scene::Scene {
+class AppCompleteOverlay : public scene::Scene {
  public:
   void create(const scene::Params&) override {
     ui::playSfx("sfx_appcomplete");
@@ -92,5 +92,5 @@ class AppComplete : public scene::Scene {
 }  // namespace
 
 void registerAppComplete() {
-  scene::registerScene("ov_appcomplete", [] { return std::make_unique<AppComplete>(); });
+  scene::registerScene("ov_appcomplete", [] { return std::make_unique<AppCompleteOverlay>(); });
 }

@@ -21,7 +21,7 @@ namespace {
 
 constexpr double kRowHeight = 62;
 
-class AppLaunch : public scene::Scene {
+class AppLaunchOverlay : public scene::Scene {
  public:
   void create(const scene::Params&) override {
     int slot = player.curappID;
@@ -108,5 +108,5 @@ class AppLaunch : public scene::Scene {
 }  // namespace
 
 void registerAppLaunch() {
-  scene::registerScene("ov_applaunch", [] { return std::make_unique<AppLaunch>(); });
+  scene::registerScene("ov_applaunch", [] { return std::make_unique<AppLaunchOverlay>(); });
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-class AppWiz1 : public BackKeyScene {
+class AppWiz1Scene : public BackKeyScene {
  public:
   void create(const scene::Params& params) override {
     int slot = static_cast<int>(params.number("appID", player.numapps + 1));
@@ -135,6 +135,6 @@ void onBack() {
 }  // namespace
 
 void registerAppWiz1() {
-  scene::registerScene("ov_appwiz1", [] { return std::make_unique<AppWiz1>(); });
+  scene::registerScene("ov_appwiz1", [] { return std::make_unique<AppWiz1Scene>(); });
   answerBackKey("ov_appwiz1", onBack);
 }

@@ -27,7 +27,7 @@ struct Row {
   bool ticked = false;
 };
 
-class AppWiz2 : public BackKeyScene {
+class AppWiz2Scene : public BackKeyScene {
  public:
   void create(const scene::Params& params) override {
     slot_ = static_cast<int>(params.number("appID", newapp.appID));
@@ -240,6 +240,6 @@ class AppWiz2 : public BackKeyScene {
 }  // namespace
 
 void registerAppWiz2() {
-  scene::registerScene("ov_appwiz2", [] { return std::make_unique<AppWiz2>(); });
+  scene::registerScene("ov_appwiz2", [] { return std::make_unique<AppWiz2Scene>(); });
   wizard::backKeyToStep("ov_appwiz2", "ov_appwiz1");
 }

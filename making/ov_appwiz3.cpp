@@ -25,7 +25,7 @@ namespace {
 
 constexpr double kIconY = 190;
 
-class AppWiz3 : public BackKeyScene {
+class AppWiz3Scene : public BackKeyScene {
  public:
   void create(const scene::Params& params) override {
     slot_ = static_cast<int>(params.number("appID", newapp.appID));
@@ -201,6 +201,6 @@ class AppWiz3 : public BackKeyScene {
 }  // namespace
 
 void registerAppWiz3() {
-  scene::registerScene("ov_appwiz3", [] { return std::make_unique<AppWiz3>(); });
+  scene::registerScene("ov_appwiz3", [] { return std::make_unique<AppWiz3Scene>(); });
   wizard::backKeyToStep("ov_appwiz3", "ov_appwiz2");
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-class ConfirmBuyScene : public scene::Scene {
+class ConfirmBuyOverlay : public scene::Scene {
  public:
   void create(const scene::Params& params) override;
   void hide(scene::Phase phase) override;
@@ -22,7 +22,7 @@ class ConfirmBuyScene : public scene::Scene {
   display::Weak<display::Object> backdrop_;  // the shop's blurred copy under this overlay
 };
 
-void ConfirmBuyScene::create(const scene::Params& params) {
+void ConfirmBuyOverlay::create(const scene::Params& params) {
   const Palette& p = ui::palette();
   double w = display::contentWidth(), h = display::contentHeight();
   bool offer = static_cast<int>(params.number("itemtype")) == kItemFreeReward;
@@ -88,7 +88,7 @@ void ConfirmBuyScene::create(const scene::Params& params) {
   }
 }
 
-void ConfirmBuyScene::answer(bool ok) {
+void ConfirmBuyOverlay::answer(bool ok) {
   if (answered_) return;
   answered_ = true;
   confirmed_ = ok;
@@ -97,7 +97,7 @@ void ConfirmBuyScene::answer(bool ok) {
   scene::hideOverlay(scene::Effect::SlideDown, 200);
 }
 
-void ConfirmBuyScene::hide(scene::Phase phase) {
+void ConfirmBuyOverlay::hide(scene::Phase phase) {
   if (phase != scene::Phase::Did) return;
   // However the overlay went (the back key, or another overlay or screen taking its place), the
   // shop must not go on waiting with the flag set and our blurred copy lying over it. A copy
@@ -116,5 +116,5 @@ void ConfirmBuyScene::hide(scene::Phase phase) {
 }  // namespace
 
 void registerConfirmBuy() {
-  scene::registerScene("ov_confirmbuy", [] { return std::make_unique<ConfirmBuyScene>(); });
+  scene::registerScene("ov_confirmbuy", [] { return std::make_unique<ConfirmBuyOverlay>(); });
 }
