@@ -15,7 +15,8 @@ display::Rect* openPanel(display::Group* parent, const std::string& sound, doubl
 }
 
 display::Rect* newBarButton(display::Group* parent, double x, double y, double w, double h, const Color& fill,
-                            const std::string& icon, const std::string& id, std::function<void()> onRelease) {
+                            const std::string& icon, const std::string& id, std::function<void()> onRelease,
+                            display::ScrollList* list) {
   display::Rect* bar = display::newRect(parent, x, y, w, h);
   bar->fill = ui::colour(fill);
   bar->id = id;
@@ -26,7 +27,7 @@ display::Rect* newBarButton(display::Group* parent, double x, double y, double w
   ui::makeButton(bar, {.onRelease = std::move(onRelease),
                        .highlight = nullptr,
                        .lit = std::nullopt,
-                       .list = nullptr,
+                       .list = list,
                        .click = true});
   return bar;
 }

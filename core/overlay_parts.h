@@ -12,9 +12,10 @@
 display::Rect* openPanel(display::Group* parent, const std::string& sound, double pw, double ph);
 
 // A bar button (w x h at x, y) in `fill` with `icon` on it; the three-phase button of the kit,
-// lit white while held.
+// lit white while held. Inside a scrolling list, `list` takes the touch once it moves.
 display::Rect* newBarButton(display::Group* parent, double x, double y, double w, double h, const Color& fill,
-                            const std::string& icon, const std::string& id, std::function<void()> onRelease);
+                            const std::string& icon, const std::string& id, std::function<void()> onRelease,
+                            display::ScrollList* list = nullptr);
 
 // One of the four dancing figures, chosen with chance 1/4 each, looping, its feet at (x, y).
 display::Sprite* newDancer(display::Group* parent, double x, double y);

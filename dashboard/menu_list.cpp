@@ -6,6 +6,7 @@
 #include "core/app_icon.h"
 #include "core/catalogue.h"
 #include "core/levels.h"
+#include "core/overlay_parts.h"
 #include "core/stars.h"
 #include "core/state.h"
 #include "core/ui.h"
@@ -218,18 +219,7 @@ void MenuScene::buildRow(display::Group* content, int i, double y) {
   display::fitText(category, room, 8);
   auto addButton = [&](const std::string& id, const std::string& iconFile, double bx, const Color& fill,
                        std::function<void()> action) {
-    display::Rect* b = display::newRect(g, bx, cy, bw, kRowHeight);
-    b->fill = ui::colour(fill);
-    b->id = id;
-    if (display::Image* ic = display::newImage(g, iconFile)) {
-      ic->x = bx;
-      ic->y = cy;
-    }
-    ui::makeButton(b, {.onRelease = std::move(action),
-                       .highlight = nullptr,
-                       .lit = std::nullopt,
-                       .list = list_.get(),
-                       .click = true});
+    newBarButton(g, bx, cy, bw, kRowHeight, fill, iconFile, id, std::move(action), list_.get());
   };
 
   if (!app.complete()) {
