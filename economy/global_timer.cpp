@@ -79,7 +79,7 @@ void globalTimer() {
   ++player.playtime;
   // What one tick saves goes in one rewrite.
   SaveBatch batch;
-  const int count = std::min(player.numapps, static_cast<int>(player.apps.size()));
+  const int count = std::min(player.numapps, player.apps.size());
   for (int slot = 1; slot <= count; ++slot) {
     App& app = player.apps[slot];
     if (!app.complete()) continue;
