@@ -38,6 +38,11 @@ using Callback = std::function<void(const Result&)>;
 bool acceptsName(const std::string& name);
 
 void configure(const Config& config);
+// This install's own key (64 lowercase hexadecimal digits), which tells the board that an entry
+// is this install's. The game sets it once the save is read; every add and delete carries it,
+// never in an address and never in the log.
+void setInstallKey(const std::string& key);
+std::string installKey();
 void add(const std::string& name, long long score, Callback done);
 void remove(const std::string& name, Callback done);
 void fetch(Callback done);
@@ -56,7 +61,7 @@ class Client {
 void setClient(Client* client);
 Client& client();
 
-// Back to the state before configure(): no settings, no client set, the in-memory board empty.
+// Back to the state before configure(): no settings, no key, no client set, the in-memory board empty.
 // Tests and the driver call it when they start a game afresh.
 void reset();
 

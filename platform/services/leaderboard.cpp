@@ -19,6 +19,7 @@ struct Dispatch {
   std::mutex mutex;
   std::optional<Config> config;  // set once configure() has run
   Client* chosen = nullptr;      // from setClient
+  std::string installKey;        // from setInstallKey
   MemoryBoard memory;
 };
 
@@ -68,6 +69,18 @@ void configure(const Config& config) {
   target->configure(config);
 }
 
+void setInstallKey(const std::string& key) {
+  auto& d = dispatch();
+  std::lock_guard lock(d.mutex);
+  d.installKey = key;
+}
+
+std::string installKey() {
+  auto& d = dispatch();
+  std::lock_guard lock(d.mutex);
+  return d.installKey;
+}
+
 // Each request is recorded for the driver's `calls` (names and scores only: never a code).
 void add(const std::string& name, long long score, Callback done) {
   calls::record("leaderboard", "add " + name + " " + std::to_string(score));
@@ -104,6 +117,7 @@ void reset() {
   d.config.reset();
   d.chosen = nullptr;
   d.memory.clear();
+  d.installKey.clear();
 }
 
 Client& client() {
