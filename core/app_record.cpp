@@ -70,6 +70,13 @@ const AppField* findAppField(const std::string& name) {
   return nullptr;
 }
 
+const AppField* findAppField(const AppMember& member) {
+  for (const AppField& f : kFields) {
+    if (member == f.member) return &f;
+  }
+  return nullptr;
+}
+
 Value appFieldValue(const App& app, const AppField& field) {
   return std::visit(
       [&](auto App::*member) -> Value {

@@ -1,6 +1,7 @@
 #include "core/catalogue.h"
 
 #include "core/app_record.h"
+#include "core/save_keys.h"
 #include "core/settings.h"
 #include "core/state.h"
 
@@ -160,18 +161,17 @@ void initData() {
   player.catfeatures.assign(categories.size(), 0);
   for (int c = 1; c <= categories.size(); ++c) {
     int features = categories[c].feature.size();
-    player.catfeatures[c] =
-        loadCount("player.catfeatures[" + std::to_string(c) + "]", 3, features, 3, writeBacks);
+    player.catfeatures[c] = loadCount(listKey(&Player::catfeatures, c), 3, features, 3, writeBacks);
   }
 
   buildShop();
   player.items.assign(shopitems.size(), 0);
   for (int i = 1; i <= shopitems.size(); ++i) {
-    player.items[i] = loadCount("player.items[" + std::to_string(i) + "]", 0, 1, 0, writeBacks);
+    player.items[i] = loadCount(listKey(&Player::items, i), 0, 1, 0, writeBacks);
   }
   // The video reward can be taken once per run.
   player.items[constants.videoadID] = 0;
-  writeBacks.emplace_back("player.items[" + std::to_string(constants.videoadID) + "]", 0);
+  writeBacks.emplace_back(listKey(&Player::items, constants.videoadID), 0);
   settings.setMany(writeBacks);
 }
 

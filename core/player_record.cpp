@@ -72,7 +72,7 @@ bool boardTakesUid(const std::string& uid) {
 // Slots with a title, counted from 1: what a store whose app count is unusable really holds.
 int countSavedApps() {
   int n = 0;
-  while (n < kMaxAppSlots && !settings.get(appKey(n + 1, "title")).text().empty()) ++n;
+  while (n < kMaxAppSlots && !settings.get(appKey(n + 1, &App::title)).text().empty()) ++n;
   return n;
 }
 
@@ -130,6 +130,13 @@ const PlayerField* findPlayerField(const std::string& name) {
   return nullptr;
 }
 
+const PlayerField* findPlayerField(const PlayerMember& member) {
+  for (const PlayerField& f : kFields) {
+    if (member == f.member) return &f;
+  }
+  return nullptr;
+}
+
 const PlayerList* findPlayerList(const std::string& name) {
   for (const PlayerList& l : kLists) {
     if (name == l.name) return &l;
@@ -137,8 +144,11 @@ const PlayerList* findPlayerList(const std::string& name) {
   return nullptr;
 }
 
-std::string playerKey(const std::string& name) {
-  return "player." + name;
+const PlayerList* findPlayerList(const PlayerListMember& member) {
+  for (const PlayerList& l : kLists) {
+    if (member == l.member) return &l;
+  }
+  return nullptr;
 }
 
 Value playerFieldValue(const PlayerField& field) {

@@ -57,7 +57,7 @@ void ShopScene::create(const scene::Params&) {
   timerMenu = every(1000, [this] { tick(); });
 
   if (player.tutorial3 == 0) {
-    after(500, [] { showOneTimeBalloon(8, player.tutorial3, "player.tutorial3"); });
+    after(500, [] { showOneTimeBalloon(8, &Player::tutorial3); });
   }
 }
 
