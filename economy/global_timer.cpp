@@ -57,8 +57,8 @@ void sell(int slot, App& app, SaveBatch& batch) {
   int v = rnd::between(1, 5);
   ++app.numratings;
   app.rating += v;
-  batch.set(appKey(slot, "numratings"), static_cast<double>(app.numratings));
-  batch.set(appKey(slot, "rating"), static_cast<double>(app.rating));
+  batch.set(appKey(slot, &App::numratings), static_cast<double>(app.numratings));
+  batch.set(appKey(slot, &App::rating), static_cast<double>(app.rating));
   debuglog::print("RATED .. " + app.title + ", rating: " + std::to_string(v) + ", count: " +
                   std::to_string(app.numratings) + ", total rating: " + std::to_string(app.rating));
 }
@@ -70,7 +70,7 @@ void saveLiveCounters(SaveBatch& batch) {
   appendLiveCounters(batch);
   if (player.timegone != 0 || player.suspended) return;
   player.lastlogin = currentTimeStamp();
-  batch.set("player.lastlogin", player.lastlogin);
+  batch.set(playerKey(&Player::lastlogin), player.lastlogin);
 }
 
 }  // namespace
