@@ -1,7 +1,7 @@
 #pragma once
 // The game's records: plain global data that every screen reads and changes directly. Values
-// that must outlive the process are written with settings.set under the key formed from their
-// place here ("player.money", "player.apps[3].title"); see core/settings.h.
+// that must outlive the process are written with settings.set under the key core/save_keys.h
+// forms from their place here ("player.money", "player.apps[3].title"); see core/settings.h.
 //
 // Whole numbers that stay small (levels, flags, slots, percentages) are `int`; amounts that
 // grow without a natural bound (money, experience, downloads, sales) are `int64_t`. Lists the
