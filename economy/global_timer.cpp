@@ -7,15 +7,11 @@
 #include "core/state.h"
 #include "core/time_stamp.h"
 #include "economy/live_counters.h"
+#include "economy/rounding.h"
 #include "platform/log.h"
 #include "platform/random.h"
 
 namespace {
-
-// n / 100 rounded, halves up, in whole numbers so that no 0.49999 creeps in (n >= 0).
-int64_t percentOf(int64_t amount, int rate) {
-  return (amount * rate + 50) / 100;
-}
 
 void winStar(int n, SaveBatch& batch) {
   ::winStar(n, [&](const std::string& key, int value) { batch.set(key, value); });
@@ -32,12 +28,12 @@ void sell(int slot, App& app, SaveBatch& batch) {
     app.sales += app.price;
   }
   if (app.iap == 1) {
-    int64_t inApp = percentOf(player.level, app.conversionrate);
+    int64_t inApp = percentRounded(player.level, app.conversionrate);
     revenue += inApp;
     app.sales += inApp;
   }
   if (app.ads == 1) {
-    int64_t adverts = percentOf(app.downloads, app.conversionrate);
+    int64_t adverts = percentRounded(app.downloads, app.conversionrate);
     revenue += adverts;
     app.adrevenue += adverts;
   }
