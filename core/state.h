@@ -120,10 +120,10 @@ struct Category {
   OneBased<int> cost;
 };
 
-// Kinds of shop row (itemtype).
-inline constexpr int kItemUpgrade = 1;
-inline constexpr int kItemFreeReward = 97;
-inline constexpr int kItemHeading = 99;
+// Kinds of shop row (`itemtype`), by the numbers the catalogue and the purchase question give
+// them. What each kind is on screen and in a purchase is decided by switches over every kind
+// (itemRules, applyPurchase), so a new kind does not build until each has given it its place.
+enum class ItemType : int { Upgrade = 1, FreeReward = 97, Heading = 99 };
 
 // What ovID holds: the dashboard's overlays that the back key closes.
 namespace ovid {
@@ -145,7 +145,7 @@ struct ShopItem {
   int energy = 0;
   int xp = 0;
   int unlockon = 0;
-  int itemtype = 0;
+  ItemType itemtype = ItemType::Heading;
   std::string icon;
 };
 

@@ -179,7 +179,7 @@ std::optional<Value> shopField(const ShopItem& s, const std::string& field) {
   if (field == "energy") return num(s.energy);
   if (field == "xp") return num(s.xp);
   if (field == "unlockon") return num(s.unlockon);
-  if (field == "itemtype") return num(s.itemtype);
+  if (field == "itemtype") return num(static_cast<int>(s.itemtype));
   if (field == "icon") return Value(s.icon);
   return std::nullopt;
 }

@@ -107,8 +107,14 @@ Milestones upgradeEffect(int index, Saves& saves) {
 PurchaseOutcome applyPurchase(int index) {
   if (!shopitems.has(index) || !player.items.has(index) || itemTaken(index)) return {};
   const ShopItem& item = shopitems[index];
-  if (item.itemtype == kItemFreeReward) return takeOffer(index, item);
-  if (item.itemtype != kItemUpgrade) return {};
+  switch (item.itemtype) {
+    case ItemType::FreeReward:
+      return takeOffer(index, item);
+    case ItemType::Heading:
+      return {};  // a band over a section: nothing to buy
+    case ItemType::Upgrade:
+      break;
+  }
 
   // One write for the whole purchase, so a game ended half-way never keeps the item without
   // its price, or the price without the item.
