@@ -125,17 +125,21 @@ struct Category {
 // (itemRules, applyPurchase), so a new kind does not build until each has given it its place.
 enum class ItemType : int { Upgrade = 1, FreeReward = 97, Heading = 99 };
 
-// What ovID holds: the dashboard's overlays that the back key closes.
+// What ovID holds: the dashboard's own overlays, which its back key closes, by the numbers the
+// driver answers. A new one goes just before kEnd with the next number; isOverlay counts it in.
 namespace ovid {
-inline constexpr int kNone = 0;
-inline constexpr int kDeleteQuestion = 1;
-inline constexpr int kOfflineEarnings = 2;
-inline constexpr int kAppComplete = 3;
-inline constexpr int kLevelUp = 4;
-inline constexpr int kLaunch = 5;
+enum Id : int {
+  kNone = 0,
+  kDeleteQuestion = 1,
+  kOfflineEarnings = 2,
+  kAppComplete = 3,
+  kLevelUp = 4,
+  kLaunch = 5,
+  kEnd  // one past the last
+};
 // True for one of the overlays above (not kNone).
 inline bool isOverlay(int id) {
-  return id >= kDeleteQuestion && id <= kLaunch;
+  return id > kNone && id < kEnd;
 }
 }  // namespace ovid
 
