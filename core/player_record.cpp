@@ -2,6 +2,7 @@
 
 #include "core/levels.h"
 #include "core/load_data.h"
+#include "core/record_rows.h"
 #include "core/save_keys.h"
 #include "core/save_reading.h"
 #include "core/settings.h"
@@ -124,31 +125,19 @@ void listAt(OneBased<T>& list, long long i, double v) {
 }  // namespace
 
 const PlayerField* findPlayerField(const std::string& name) {
-  for (const PlayerField& f : kFields) {
-    if (name == f.name) return &f;
-  }
-  return nullptr;
+  return findRow(kFields, &PlayerField::name, name);
 }
 
 const PlayerField* findPlayerField(const PlayerMember& member) {
-  for (const PlayerField& f : kFields) {
-    if (member == f.member) return &f;
-  }
-  return nullptr;
+  return findRow(kFields, &PlayerField::member, member);
 }
 
 const PlayerList* findPlayerList(const std::string& name) {
-  for (const PlayerList& l : kLists) {
-    if (name == l.name) return &l;
-  }
-  return nullptr;
+  return findRow(kLists, &PlayerList::name, name);
 }
 
 const PlayerList* findPlayerList(const PlayerListMember& member) {
-  for (const PlayerList& l : kLists) {
-    if (member == l.member) return &l;
-  }
-  return nullptr;
+  return findRow(kLists, &PlayerList::member, member);
 }
 
 Value playerFieldValue(const PlayerField& field) {
