@@ -66,7 +66,7 @@ void ChartsScene::create(const scene::Params&) {
        .onLevel = toTitle});
   buildList(bars_.headerHeight, h - bars_.tabHeight);
 
-  if (player.tutorial2 == 0) after(500, [] { showOneTimeBalloon(7, player.tutorial2, "player.tutorial2"); });
+  if (player.tutorial2 == 0) after(500, [] { showOneTimeBalloon(7, &Player::tutorial2); });
 
   timers::cancel(timerMenu);
   timerMenu = every(1000, [this] { tick(); });

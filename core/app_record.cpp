@@ -1,5 +1,6 @@
 #include "core/app_record.h"
 
+#include "core/record_rows.h"
 #include "core/save_keys.h"
 #include "core/save_reading.h"
 #include "core/settings.h"
@@ -64,10 +65,11 @@ void readScalar(App& app, const AppField& f, const std::string& key, SaveChanges
 }  // namespace
 
 const AppField* findAppField(const std::string& name) {
-  for (const AppField& f : kFields) {
-    if (name == f.name) return &f;
-  }
-  return nullptr;
+  return findRow(kFields, &AppField::name, name);
+}
+
+const AppField* findAppField(const AppMember& member) {
+  return findRow(kFields, &AppField::member, member);
 }
 
 Value appFieldValue(const App& app, const AppField& field) {

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/save_keys.h"
 #include "core/state.h"
 #include "platform/value.h"
 
@@ -26,7 +27,7 @@ enum class AppFieldKind {
 
 struct AppField {
   const char* name;  // the key after "player.apps[N]."
-  std::variant<std::string App::*, int App::*, int64_t App::*, OneBased<int> App::*> member;
+  AppMember member;
   AppFieldKind kind = AppFieldKind::Whole;
   double lo = 0;
   double hi = 0;
@@ -36,8 +37,9 @@ struct AppField {
   int count = 0;                    // Flags only
 };
 
-// The field called `name`, or nullptr.
+// The field called `name`, or the one of `member`; nullptr when the record has none.
 const AppField* findAppField(const std::string& name);
+const AppField* findAppField(const AppMember& member);
 
 // Every saved key of slot `slot` holding `app`'s values, appended to `out`.
 void appendAppRecord(int slot, const App& app, SaveChanges& out);

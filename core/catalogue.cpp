@@ -1,6 +1,10 @@
 #include "core/catalogue.h"
 
+#include <climits>
+#include <cmath>
+
 #include "core/app_record.h"
+#include "core/save_keys.h"
 #include "core/settings.h"
 #include "core/state.h"
 
@@ -67,15 +71,15 @@ constexpr const char* kGives = "You will receive:";
 
 ShopItem upgrade(const char* title1, const char* title2, int64_t price, int energy, int xp, int unlockon,
                  const char* icon, const char* caption2 = "") {
-  return ShopItem{title1, title2, kCosts, caption2, price, energy, xp, unlockon, kItemUpgrade, icon};
+  return ShopItem{title1, title2, kCosts, caption2, price, energy, xp, unlockon, ItemType::Upgrade, icon};
 }
 
 ShopItem heading(const char* title, int unlockon, const char* icon = "") {
-  return ShopItem{title, "", "", "", 0, 0, 0, unlockon, kItemHeading, icon};
+  return ShopItem{title, "", "", "", 0, 0, 0, unlockon, ItemType::Heading, icon};
 }
 
 ShopItem reward(const char* title1, const char* title2, int energy, const char* icon) {
-  return ShopItem{title1, title2, kGives, "", 0, energy, 0, 1, kItemFreeReward, icon};
+  return ShopItem{title1, title2, kGives, "", 0, energy, 0, 1, ItemType::FreeReward, icon};
 }
 
 // The numbers behind this table are explained in docs/balance.md. A row's index is its
@@ -160,19 +164,43 @@ void initData() {
   player.catfeatures.assign(categories.size(), 0);
   for (int c = 1; c <= categories.size(); ++c) {
     int features = categories[c].feature.size();
-    player.catfeatures[c] =
-        loadCount("player.catfeatures[" + std::to_string(c) + "]", 3, features, 3, writeBacks);
+    player.catfeatures[c] = loadCount(listKey(&Player::catfeatures, c), 3, features, 3, writeBacks);
   }
 
   buildShop();
   player.items.assign(shopitems.size(), 0);
   for (int i = 1; i <= shopitems.size(); ++i) {
-    player.items[i] = loadCount("player.items[" + std::to_string(i) + "]", 0, 1, 0, writeBacks);
+    player.items[i] = loadCount(listKey(&Player::items, i), 0, 1, 0, writeBacks);
   }
   // The video reward can be taken once per run.
   player.items[constants.videoadID] = 0;
-  writeBacks.emplace_back("player.items[" + std::to_string(constants.videoadID) + "]", 0);
+  writeBacks.emplace_back(listKey(&Player::items, constants.videoadID), 0);
   settings.setMany(writeBacks);
+}
+
+std::optional<ItemType> itemTypeOf(double n) {
+  // In range first: casting a number beyond int (a 1e300 in a parameter) is undefined.
+  if (!(n >= INT_MIN && n <= INT_MAX) || n != std::trunc(n)) return std::nullopt;
+  const auto kind = static_cast<ItemType>(static_cast<int>(n));
+  switch (kind) {
+    case ItemType::Upgrade:
+    case ItemType::FreeReward:
+    case ItemType::Heading:
+      return kind;
+  }
+  return std::nullopt;
+}
+
+ItemRules itemRules(ItemType kind) {
+  switch (kind) {
+    case ItemType::Upgrade:
+      return {};
+    case ItemType::FreeReward:
+      return {.offer = true};
+    case ItemType::Heading:
+      return {.heading = true};
+  }
+  return {.heading = true};  // no kind at all: shown as a band, never bought
 }
 
 bool owns(int row) {

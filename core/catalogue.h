@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "core/state.h"
+
 // Builds categories and shopitems, sets the special shop indices of constants, and loads
 // player.catfeatures and player.items (absent entries are written back at once). Runs twice per
 // start-up.
@@ -45,3 +47,15 @@ inline constexpr int kStandingDesk = 27;
 
 // True when the player owns shop row `row` (bought, or the free offer taken).
 bool owns(int row);
+
+// The kind numbered `n`, or nothing when no kind has that number.
+std::optional<ItemType> itemTypeOf(double n);
+
+// What a row of a kind is. A heading is a band with its title and no button. An offer's energy
+// is given, not spent (written "+3"), its button is always green and its question names the
+// offer alone. An upgrade is neither: it is bought with its coins and energy, when both suffice.
+struct ItemRules {
+  bool heading = false;
+  bool offer = false;
+};
+ItemRules itemRules(ItemType kind);

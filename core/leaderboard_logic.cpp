@@ -94,7 +94,7 @@ void getScoreHandler(const leaderboard::Result& result) {
     for (int slot = 1; slot <= count; ++slot) {
       if (own[slot - 1] != entry.name) continue;
       player.apps[slot].toprank = rank;
-      ranks.emplace_back(appKey(static_cast<long long>(slot), "toprank"), rank);
+      ranks.emplace_back(appKey(static_cast<long long>(slot), &App::toprank), rank);
     }
   }
   // Every rank the listing gave in one rewrite.

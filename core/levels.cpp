@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/save_keys.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "platform/numbers.h"
@@ -49,7 +50,7 @@ Unlocks unlockItems(int level, SaveChanges& out) {
     result.newcat = 1;  // announced even when the limit stopped the rise
     if (player.skill_cat_limit < kMaxCategories) {
       ++player.skill_cat_limit;
-      out.emplace_back("player.skill_cat_limit", player.skill_cat_limit);
+      out.emplace_back(playerKey(&Player::skill_cat_limit), player.skill_cat_limit);
     }
   }
   if (row->features) {
@@ -57,14 +58,14 @@ Unlocks unlockItems(int level, SaveChanges& out) {
     for (int c = 1; c <= categories.size() && c <= player.catfeatures.size(); ++c) {
       if (player.catfeatures[c] < categories[c].feature.size()) {
         ++player.catfeatures[c];
-        out.emplace_back("player.catfeatures[" + std::to_string(c) + "]", player.catfeatures[c]);
+        out.emplace_back(listKey(&Player::catfeatures, c), player.catfeatures[c]);
       }
     }
   }
   result.newitems = row->newitems;
   if (row->price && player.skill_price < kMaxPrice) {
     ++player.skill_price;
-    out.emplace_back("player.skill_price", player.skill_price);
+    out.emplace_back(playerKey(&Player::skill_price), player.skill_price);
     result.newprices = 1;
   }
   return result;

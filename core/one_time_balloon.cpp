@@ -1,14 +1,15 @@
 #include "core/one_time_balloon.h"
 
+#include "core/save_keys.h"
 #include "core/settings.h"
 #include "core/ui.h"
 #include "platform/scene.h"
 
-void showOneTimeBalloon(int whichpart, int& flag, const std::string& key) {
-  int* f = &flag;
+void showOneTimeBalloon(int whichpart, int Player::*flag) {
+  const std::string key = playerKey(flag);
   scene::showOverlay("ov_tutorial",
-                     ui::overlayOpening(nullptr, scene::Params().set("whichpart", whichpart), [f, key] {
-                       *f = 1;
+                     ui::overlayOpening(nullptr, scene::Params().set("whichpart", whichpart), [flag, key] {
+                       player.*flag = 1;
                        settings.set(key, 1);
                      }));
 }

@@ -2,6 +2,7 @@
 
 #include "core/levels.h"
 #include "core/load_data.h"
+#include "core/record_rows.h"
 #include "core/save_keys.h"
 #include "core/save_reading.h"
 #include "core/settings.h"
@@ -72,7 +73,7 @@ bool boardTakesUid(const std::string& uid) {
 // Slots with a title, counted from 1: what a store whose app count is unusable really holds.
 int countSavedApps() {
   int n = 0;
-  while (n < kMaxAppSlots && !settings.get(appKey(n + 1, "title")).text().empty()) ++n;
+  while (n < kMaxAppSlots && !settings.get(appKey(n + 1, &App::title)).text().empty()) ++n;
   return n;
 }
 
@@ -124,21 +125,19 @@ void listAt(OneBased<T>& list, long long i, double v) {
 }  // namespace
 
 const PlayerField* findPlayerField(const std::string& name) {
-  for (const PlayerField& f : kFields) {
-    if (name == f.name) return &f;
-  }
-  return nullptr;
+  return findRow(kFields, &PlayerField::name, name);
+}
+
+const PlayerField* findPlayerField(const PlayerMember& member) {
+  return findRow(kFields, &PlayerField::member, member);
 }
 
 const PlayerList* findPlayerList(const std::string& name) {
-  for (const PlayerList& l : kLists) {
-    if (name == l.name) return &l;
-  }
-  return nullptr;
+  return findRow(kLists, &PlayerList::name, name);
 }
 
-std::string playerKey(const std::string& name) {
-  return "player." + name;
+const PlayerList* findPlayerList(const PlayerListMember& member) {
+  return findRow(kLists, &PlayerList::member, member);
 }
 
 Value playerFieldValue(const PlayerField& field) {

@@ -1,12 +1,13 @@
 #pragma once
 // The saved single values and lists of `player`, described once: key, member, what a load
 // accepts and the default it supplies. Loading, the driver's `get` and the tests run over these
-// tables; the screens still save each value under playerKey(name) when they change it.
+// tables; the screens save each value under its key (core/save_keys.h) when they change it.
 #include <cstdint>
 #include <string>
 #include <variant>
 
 #include "core/app_record.h"
+#include "core/save_keys.h"
 #include "core/state.h"
 #include "platform/value.h"
 
@@ -25,7 +26,7 @@ enum class PlayerRead {
 
 struct PlayerField {
   const char* name;  // the key after "player."
-  std::variant<std::string Player::*, int Player::*, int64_t Player::*> member;
+  PlayerMember member;
   PlayerRead read = PlayerRead::Whole;
   double lo = 0;
   double hi = 0;
@@ -36,17 +37,19 @@ struct PlayerField {
 // One of the saved lists ("player.daysales[1]".."player.daysales[7]").
 struct PlayerList {
   const char* name;
-  std::variant<OneBased<int64_t> Player::*, OneBased<int> Player::*> member;
+  PlayerListMember member;
   int count = 0;  // 0: as many as the catalogue has rows (initData reads these)
   double lo = 0;
   double hi = 0;
   int ownedAtStart = 0;  // entries 1..ownedAtStart default to 1, the rest to 0
 };
 
+// The entry of the table by its name or its member, or nullptr.
 const PlayerField* findPlayerField(const std::string& name);
+const PlayerField* findPlayerField(const PlayerMember& member);
 const PlayerList* findPlayerList(const std::string& name);
+const PlayerList* findPlayerList(const PlayerListMember& member);
 
-std::string playerKey(const std::string& name);  // "player." + name
 Value playerFieldValue(const PlayerField& field);
 // Entry `index` of the list as a number; nothing when the list has no such entry.
 Value playerListValue(const PlayerList& list, long long index);

@@ -16,7 +16,7 @@ void winStar(int n, const std::function<void(const std::string& key, int value)>
   // A won star is never taken back, and one already saved needs no second rewrite of the file.
   if (star == 1) return;
   star = 1;
-  save(listKey("player.starsunlocked", n), 1);
+  save(listKey(&Player::starsunlocked, n), 1);
 }
 
 void setStar(int n) {

@@ -1,7 +1,7 @@
 #pragma once
 // The game's records: plain global data that every screen reads and changes directly. Values
-// that must outlive the process are written with settings.set under the key formed from their
-// place here ("player.money", "player.apps[3].title"); see core/settings.h.
+// that must outlive the process are written with settings.set under the key core/save_keys.h
+// forms from their place here ("player.money", "player.apps[3].title"); see core/settings.h.
 //
 // Whole numbers that stay small (levels, flags, slots, percentages) are `int`; amounts that
 // grow without a natural bound (money, experience, downloads, sales) are `int64_t`. Lists the
@@ -120,22 +120,26 @@ struct Category {
   OneBased<int> cost;
 };
 
-// Kinds of shop row (itemtype).
-inline constexpr int kItemUpgrade = 1;
-inline constexpr int kItemFreeReward = 97;
-inline constexpr int kItemHeading = 99;
+// Kinds of shop row (`itemtype`), by the numbers the catalogue and the purchase question give
+// them. What each kind is on screen and in a purchase is decided by switches over every kind
+// (itemRules, applyPurchase), so a new kind does not build until each has given it its place.
+enum class ItemType : int { Upgrade = 1, FreeReward = 97, Heading = 99 };
 
-// What ovID holds: the dashboard's overlays that the back key closes.
+// What ovID holds: the dashboard's own overlays, which its back key closes, by the numbers the
+// driver answers. A new one goes just before kEnd with the next number; isOverlay counts it in.
 namespace ovid {
-inline constexpr int kNone = 0;
-inline constexpr int kDeleteQuestion = 1;
-inline constexpr int kOfflineEarnings = 2;
-inline constexpr int kAppComplete = 3;
-inline constexpr int kLevelUp = 4;
-inline constexpr int kLaunch = 5;
+enum Id : int {
+  kNone = 0,
+  kDeleteQuestion = 1,
+  kOfflineEarnings = 2,
+  kAppComplete = 3,
+  kLevelUp = 4,
+  kLaunch = 5,
+  kEnd  // one past the last
+};
 // True for one of the overlays above (not kNone).
 inline bool isOverlay(int id) {
-  return id >= kDeleteQuestion && id <= kLaunch;
+  return id > kNone && id < kEnd;
 }
 }  // namespace ovid
 
@@ -145,7 +149,7 @@ struct ShopItem {
   int energy = 0;
   int xp = 0;
   int unlockon = 0;
-  int itemtype = 0;
+  ItemType itemtype = ItemType::Heading;
   std::string icon;
 };
 

@@ -7,6 +7,7 @@
 
 #include "core/app_record.h"
 #include "core/player_record.h"
+#include "core/save_keys.h"
 #include "core/state.h"
 
 namespace {
@@ -20,7 +21,7 @@ Value yes(bool b) {
   return Value(b ? 1 : 0);
 }
 
-// A key split into its head ("player.apps") and the rest after an index ("].title").
+// A key split into its head ("apps" of player) and the rest after an index ("].title").
 struct Indexed {
   std::string list;
   long long index = 0;
@@ -104,8 +105,9 @@ const std::map<std::string, Getter>& globals() {
   return kGlobals;
 }
 
+// `k` is what follows "player.".
 std::optional<Value> playerList(const Indexed& k) {
-  const std::string list = k.list.substr(7);  // after "player."
+  const std::string& list = k.list;
   if (list == "apps") {
     if (k.rest.rfind(".", 0) != 0) return std::nullopt;
     std::string field = k.rest.substr(1);
@@ -177,7 +179,7 @@ std::optional<Value> shopField(const ShopItem& s, const std::string& field) {
   if (field == "energy") return num(s.energy);
   if (field == "xp") return num(s.xp);
   if (field == "unlockon") return num(s.unlockon);
-  if (field == "itemtype") return num(s.itemtype);
+  if (field == "itemtype") return num(static_cast<int>(s.itemtype));
   if (field == "icon") return Value(s.icon);
   return std::nullopt;
 }
@@ -227,9 +229,9 @@ std::optional<Value> lookupState(const std::string& key) {
   if (auto g = globals().find(key); g != globals().end()) return g->second();
   if (auto v = playerValue(key)) return v;
 
-  if (key.rfind("player.", 0) == 0) {
-    if (auto v = playerValue(key.substr(7))) return v;
-    if (auto k = splitIndex(key)) return playerList(*k);
+  if (auto name = playerKeyName(key)) {
+    if (auto v = playerValue(*name)) return v;
+    if (auto k = splitIndex(*name)) return playerList(*k);
     return std::nullopt;
   }
   if (key.rfind("newapp.", 0) == 0) return newappField(key.substr(7));

@@ -4,6 +4,7 @@
 #include "core/keyhandler.h"
 #include "core/levels.h"
 #include "core/one_time_balloon.h"
+#include "core/save_keys.h"
 #include "core/settings.h"
 #include "core/stars.h"
 #include "core/state.h"
@@ -71,7 +72,7 @@ void MenuScene::create(const scene::Params&) {
   bool sales = player.daysales.has(1) && player.daysales[1] > 0;
   player.togglegraph = sales;
   if (sales && player.tutorial7 == 0) {
-    after(1000, [] { showOneTimeBalloon(14, player.tutorial7, "player.tutorial7"); });
+    after(1000, [] { showOneTimeBalloon(14, &Player::tutorial7); });
   }
 
   // The rows of the apps, under the stats panel.
@@ -93,7 +94,7 @@ void MenuScene::create(const scene::Params&) {
   // On Android the game network may have signed in or out while the player was elsewhere.
   if (whichPlatform == Platform::android) {
     player.login = gamenetwork::isConnected() ? 1 : 0;
-    settings.set("player.login", player.login);
+    settings.set(playerKey(&Player::login), player.login);
   }
 
   // The coding room plays its own track.
@@ -108,7 +109,7 @@ void MenuScene::create(const scene::Params&) {
   // All ten stars: the one-time congratulation.
   if (starsWon() == kStarCount && player.showovrelund == 0) {
     player.showovrelund = 1;
-    settings.set("player.showovrelund", 1);
+    settings.set(playerKey(&Player::showovrelund), 1);
     after(kOverlayWaitMs, [this] { scene::showOverlay("ov_ovrelund", ui::overlayOpening(view())); });
   }
 }

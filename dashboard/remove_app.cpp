@@ -4,6 +4,7 @@
 
 #include "core/app_record.h"
 #include "core/leaderboard_logic.h"
+#include "core/save_keys.h"
 #include "core/save_reading.h"
 #include "core/settings.h"
 #include "core/state.h"
@@ -26,7 +27,7 @@ void removeApp(int d) {
   appendAppRecord(last, App{}, changes);
   player.apps.resize(last - 1);
   player.numapps = last - 1;
-  changes.emplace_back("player.numapps", player.numapps);
+  changes.emplace_back(playerKey(&Player::numapps), player.numapps);
   // One write: a crash mid-deletion leaves the old list or the new one, never half of each.
   settings.setMany(changes);
 

@@ -14,16 +14,12 @@
 
 namespace {
 
-std::string daySlotKey(int slot) {
-  return "player.daysales[" + std::to_string(slot) + "]";
-}
-
 int64_t& daySlot(int slot) {
   return player.daysales[slot];
 }
 
 void saveSlot(int slot, SaveBatch& batch) {
-  batch.set(daySlotKey(slot), static_cast<double>(daySlot(slot)));
+  batch.set(listKey(&Player::daysales, slot), static_cast<double>(daySlot(slot)));
 }
 
 // The oldest day drops out and slot 7 is emptied for the new one.
@@ -72,18 +68,18 @@ void ageApps(int days, SaveBatch& batch) {
       if (app.conversionrate > 1) {
         --app.conversionrate;
         app.lastconversionrate = app.conversionrate;
-        batch.set(appKey(slot, "conversionrate"), app.conversionrate);
-        batch.set(appKey(slot, "lastconversionrate"), app.lastconversionrate);
+        batch.set(appKey(slot, &App::conversionrate), app.conversionrate);
+        batch.set(appKey(slot, &App::lastconversionrate), app.lastconversionrate);
       }
       if (app.downloads > 100) {
         app.downloads -= percentRounded(app.downloads, 5);
-        batch.set(appKey(slot, "downloads"), static_cast<double>(app.downloads));
+        batch.set(appKey(slot, &App::downloads), static_cast<double>(app.downloads));
       }
     }
-    batch.set(appKey(slot, "lifectr"), app.lifectr);
+    batch.set(appKey(slot, &App::lifectr), app.lifectr);
     if (app.conversionrate != app.lastconversionrate) {
       app.conversionrate = app.lastconversionrate;
-      batch.set(appKey(slot, "conversionrate"), app.conversionrate);
+      batch.set(appKey(slot, &App::conversionrate), app.conversionrate);
     }
   }
   // The campaign can be bought again once no boost runs: its taken-flag goes back to 0.
@@ -98,7 +94,7 @@ void ageApps(int days, SaveBatch& batch) {
   }
   if (!boostRuns && player.items.has(shoprow::kCampaign) && player.items[shoprow::kCampaign] != 0) {
     player.items[shoprow::kCampaign] = 0;
-    batch.set("player.items[" + std::to_string(shoprow::kCampaign) + "]", 0);
+    batch.set(listKey(&Player::items, shoprow::kCampaign), 0);
   }
 }
 
@@ -113,7 +109,7 @@ void rollWeek(int64_t total, int days, SaveBatch& batch) {
     } else {
       shiftWeek(total, batch);
     }
-    batch.set("player.whichdaysales", w);
+    batch.set(playerKey(&Player::whichdaysales), w);
     return;
   }
   Spread spread(total, days);
@@ -123,14 +119,14 @@ void rollWeek(int64_t total, int days, SaveBatch& batch) {
       saveSlot(w, batch);
       ++w;
     }
-    batch.set("player.whichdaysales", w);
+    batch.set(playerKey(&Player::whichdaysales), w);
   } else if (w0 < 7) {
     for (; w < 7; ++w) {
       daySlot(w) = spread.next();
       saveSlot(w, batch);
     }
     for (int d = 0; d < w0 + days - 7; ++d) shiftWeek(spread.next(), batch);
-    batch.set("player.whichdaysales", w);
+    batch.set(playerKey(&Player::whichdaysales), w);
   } else {
     for (int d = 0; d < days; ++d) shiftWeek(spread.next(), batch);
   }
@@ -142,7 +138,7 @@ void repairWeek(SaveBatch& batch) {
   if (player.daysales.size() < 7) player.daysales.resize(7, 0);
   if (player.whichdaysales < 1 || player.whichdaysales > 7) {
     player.whichdaysales = std::clamp(player.whichdaysales, 1, 7);
-    batch.set("player.whichdaysales", player.whichdaysales);
+    batch.set(playerKey(&Player::whichdaysales), player.whichdaysales);
   }
 }
 
@@ -168,7 +164,7 @@ void checkDayChange(int64_t offlineTotal, SaveBatch& batch) {
     return;
   }
   player.lastday = today;
-  batch.set("player.lastday", today);
+  batch.set(playerKey(&Player::lastday), today);
   ageApps(days, batch);
   rollWeek(offlineTotal, days, batch);
 }

@@ -7,15 +7,11 @@
 #include "core/state.h"
 #include "core/time_stamp.h"
 #include "economy/live_counters.h"
+#include "economy/rounding.h"
 #include "platform/log.h"
 #include "platform/random.h"
 
 namespace {
-
-// n / 100 rounded, halves up, in whole numbers so that no 0.49999 creeps in (n >= 0).
-int64_t percentOf(int64_t amount, int rate) {
-  return (amount * rate + 50) / 100;
-}
 
 void winStar(int n, SaveBatch& batch) {
   ::winStar(n, [&](const std::string& key, int value) { batch.set(key, value); });
@@ -32,12 +28,12 @@ void sell(int slot, App& app, SaveBatch& batch) {
     app.sales += app.price;
   }
   if (app.iap == 1) {
-    int64_t inApp = percentOf(player.level, app.conversionrate);
+    int64_t inApp = percentRounded(player.level, app.conversionrate);
     revenue += inApp;
     app.sales += inApp;
   }
   if (app.ads == 1) {
-    int64_t adverts = percentOf(app.downloads, app.conversionrate);
+    int64_t adverts = percentRounded(app.downloads, app.conversionrate);
     revenue += adverts;
     app.adrevenue += adverts;
   }
@@ -57,8 +53,8 @@ void sell(int slot, App& app, SaveBatch& batch) {
   int v = rnd::between(1, 5);
   ++app.numratings;
   app.rating += v;
-  batch.set(appKey(slot, "numratings"), static_cast<double>(app.numratings));
-  batch.set(appKey(slot, "rating"), static_cast<double>(app.rating));
+  batch.set(appKey(slot, &App::numratings), static_cast<double>(app.numratings));
+  batch.set(appKey(slot, &App::rating), static_cast<double>(app.rating));
   debuglog::print("RATED .. " + app.title + ", rating: " + std::to_string(v) + ", count: " +
                   std::to_string(app.numratings) + ", total rating: " + std::to_string(app.rating));
 }
@@ -70,7 +66,7 @@ void saveLiveCounters(SaveBatch& batch) {
   appendLiveCounters(batch);
   if (player.timegone != 0 || player.suspended) return;
   player.lastlogin = currentTimeStamp();
-  batch.set("player.lastlogin", player.lastlogin);
+  batch.set(playerKey(&Player::lastlogin), player.lastlogin);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "economy/lifecycle.h"
 
+#include "core/save_keys.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/time_stamp.h"
@@ -27,7 +28,7 @@ void startGameNetwork() {
 
 void stampLeaving(SaveBatch& batch) {
   player.lastlogin = currentTimeStamp();
-  batch.set("player.lastlogin", player.lastlogin);
+  batch.set(playerKey(&Player::lastlogin), player.lastlogin);
 }
 
 // The counters and the stamp in one rewrite: a game killed half-way through leaving must not
@@ -116,7 +117,7 @@ void initCallback(const gamenetwork::Result& result) {
     gamenetwork::login(true, initCallback);
   } else if (result.name == "login") {
     player.login = 1;
-    settings.set("player.login", 1);
+    settings.set(playerKey(&Player::login), 1);
     loggedIntoGC = true;
   }
 }

@@ -75,13 +75,13 @@ OfflineEarnings collectOffline() {
         App& app = player.apps[p.app];
         app.downloads += p.copies;
         app.sales += p.revenue;
-        batch.set(appKey(p.app, "downloads"), static_cast<double>(app.downloads));
-        batch.set(appKey(p.app, "sales"), static_cast<double>(app.sales));
+        batch.set(appKey(p.app, &App::downloads), static_cast<double>(app.downloads));
+        batch.set(appKey(p.app, &App::sales), static_cast<double>(app.sales));
       }
       player.money += e.total;
       player.networth += e.total;
-      batch.set("player.money", static_cast<double>(player.money));
-      batch.set("player.networth", static_cast<double>(player.networth));
+      batch.set(playerKey(&Player::money), static_cast<double>(player.money));
+      batch.set(playerKey(&Player::networth), static_cast<double>(player.networth));
       e.credited = true;
     } else {
       e.pending = false;
@@ -91,7 +91,7 @@ OfflineEarnings collectOffline() {
 
   player.timegone = 0;
   player.lastlogin = currentTimeStamp();
-  batch.set("player.lastlogin", player.lastlogin);
+  batch.set(playerKey(&Player::lastlogin), player.lastlogin);
   debuglog::print("Collected offline: " + std::to_string(e.total));
   batch.commit();
   return e;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/keyhandler.h"
+#include "core/save_keys.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/ui.h"
@@ -129,7 +130,7 @@ void OptionsScene::chooseTheme(int t) {
     return;
   }
   player.theme = t;
-  settings.set("player.theme", player.theme);
+  settings.set(playerKey(&Player::theme), player.theme);
   if (okay_ && swatches_[t]) okay_->x = swatches_[t]->x;
   const Palette& p = theme[t];
   const Color shades[3] = {p.gray1, p.gray2, p.gray3};

@@ -1,5 +1,6 @@
 #include "frontend/new_studio.h"
 
+#include "core/save_keys.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "frontend/devname_rules.h"
@@ -15,8 +16,8 @@ void nameStudio(const std::string& typed) {
 void fundStudio(int64_t amount) {
   player.money += amount;
   player.networth = player.money;
-  settings.setMany({{"player.name", player.name},
-                    {"player.joined", player.joined},
-                    {"player.money", player.money},
-                    {"player.networth", player.networth}});
+  settings.setMany({{playerKey(&Player::name), player.name},
+                    {playerKey(&Player::joined), player.joined},
+                    {playerKey(&Player::money), player.money},
+                    {playerKey(&Player::networth), player.networth}});
 }

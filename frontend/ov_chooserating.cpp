@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/keyhandler.h"
+#include "core/save_keys.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/title_hooks.h"
@@ -86,7 +87,7 @@ void ChooseRatingOverlay::pick(int face) {
   if (face_ != 0) return;
   face_ = face;
   player.rateapp = 1;
-  settings.set("player.rateapp", player.rateapp);
+  settings.set(playerKey(&Player::rateapp), player.rateapp);
   ui::logItem("Rated game " + std::to_string(face));
   scene::hideOverlay(scene::Effect::SlideDown, 200);
 }

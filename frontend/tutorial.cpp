@@ -1,5 +1,6 @@
 #include "frontend/tutorial.h"
 
+#include "core/save_keys.h"
 #include "core/settings.h"
 #include "core/stars.h"
 #include "core/state.h"
@@ -12,7 +13,7 @@ void nextTutorial(const std::function<void()>& redrawStars) {
   scene::Params p = scene::Params().set("whichpart", player.tutorial + 1).set("main", 1);
   scene::showOverlay("ov_tutorial", ui::overlayOpening(nullptr, p, [redrawStars] {
                        player.tutorial += 1;
-                       settings.set("player.tutorial", player.tutorial);
+                       settings.set(playerKey(&Player::tutorial), player.tutorial);
                        if (player.tutorial == 5) {
                          unlockAchievement(1);
                          setStar(1);

@@ -2,6 +2,7 @@
 
 #include "core/app_record.h"
 #include "core/leaderboard_logic.h"
+#include "core/save_keys.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/ui.h"
@@ -75,9 +76,9 @@ void commitDesign() {
   // One rewrite: a game ended half-way keeps either the coins and no app, or the whole app
   // paid for, never a spent design without its app or an app counted with half a record.
   SaveChanges changes = {
-      {"player.money", static_cast<double>(player.money)},
-      {"player.networth", static_cast<double>(player.networth)},
-      {"player.numapps", player.numapps},
+      {playerKey(&Player::money), static_cast<double>(player.money)},
+      {playerKey(&Player::networth), static_cast<double>(player.networth)},
+      {playerKey(&Player::numapps), player.numapps},
   };
   appendAppRecord(n, app, changes);
   settings.setMany(changes);

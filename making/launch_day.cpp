@@ -21,8 +21,8 @@ bool drawAppShopFeature(int slot) {
   App& app = player.apps[slot];
   app.lastconversionrate = app.conversionrate;
   app.conversionrate = 25;
-  settings.setMany({{appKey(slot, "lastconversionrate"), app.lastconversionrate},
-                    {appKey(slot, "conversionrate"), app.conversionrate}});
+  settings.setMany({{appKey(slot, &App::lastconversionrate), app.lastconversionrate},
+                    {appKey(slot, &App::conversionrate), app.conversionrate}});
   return true;
 }
 
@@ -38,17 +38,17 @@ void recordLaunchSale(int slot, int stars) {
   player.networth += price;
   // One rewrite: a sale is its money, its counters and its rating together, or none of them.
   std::vector<std::pair<std::string, Value>> changes = {
-      {appKey(slot, "sales"), static_cast<double>(app.sales)},
-      {appKey(slot, "downloads"), static_cast<double>(app.downloads)},
-      {appKey(slot, "numratings"), static_cast<double>(app.numratings)},
-      {appKey(slot, "rating"), static_cast<double>(app.rating)},
-      {"player.money", static_cast<double>(player.money)},
-      {"player.networth", static_cast<double>(player.networth)},
+      {appKey(slot, &App::sales), static_cast<double>(app.sales)},
+      {appKey(slot, &App::downloads), static_cast<double>(app.downloads)},
+      {appKey(slot, &App::numratings), static_cast<double>(app.numratings)},
+      {appKey(slot, &App::rating), static_cast<double>(app.rating)},
+      {playerKey(&Player::money), static_cast<double>(player.money)},
+      {playerKey(&Player::networth), static_cast<double>(player.networth)},
   };
   int day = player.whichdaysales;
   if (player.daysales.has(day)) {
     player.daysales[day] += price;
-    changes.emplace_back(listKey("player.daysales", day), static_cast<double>(player.daysales[day]));
+    changes.emplace_back(listKey(&Player::daysales, day), static_cast<double>(player.daysales[day]));
   }
   settings.setMany(changes);
 }

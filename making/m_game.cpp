@@ -90,9 +90,9 @@ class CodingScene : public BackKeyScene {
     if (music == 1) ui::playMusic("mus_game");
 
     if (player.tutorial4 == 0) {
-      after(kBalloonWaitMs, [] { showOneTimeBalloon(9, player.tutorial4, "player.tutorial4"); });
+      after(kBalloonWaitMs, [] { showOneTimeBalloon(9, &Player::tutorial4); });
     } else if (update_ && bugs_ > 0 && player.tutorial8 == 0) {
-      after(kBalloonWaitMs, [] { showOneTimeBalloon(25, player.tutorial8, "player.tutorial8"); });
+      after(kBalloonWaitMs, [] { showOneTimeBalloon(25, &Player::tutorial8); });
     }
   }
 
@@ -270,7 +270,7 @@ class CodingScene : public BackKeyScene {
     bugText_->setText(std::to_string(bugs_));
     if (!update_ && player.tutorial5 == 0) {
       player.tutorial5 = 1;
-      settings.set("player.tutorial5", 1);
+      settings.set(playerKey(&Player::tutorial5), 1);
       showTutorial(10);
     }
   }
@@ -327,9 +327,9 @@ class CodingScene : public BackKeyScene {
     }
     player.adctr = player.adctr == 0 ? 1 : 0;
     // The stint's bugs, progress and advert counter in one rewrite.
-    settings.setMany({{appKey(appID_, "bugs"), app.bugs},
-                      {appKey(appID_, "progress"), app.progress},
-                      {"player.adctr", player.adctr}});
+    settings.setMany({{appKey(appID_, &App::bugs), app.bugs},
+                      {appKey(appID_, &App::progress), app.progress},
+                      {playerKey(&Player::adctr), player.adctr}});
     if (update_) {
       std::optional<double> score = appScore(app);
       if (score && *score > 0) submitApp(app, *score);

@@ -30,7 +30,7 @@ class AppWiz1Scene : public BackKeyScene {
     ui::playSfx("sfx_slide");
     build();
     if (newapp.update && player.tutorial6 == 0) {
-      after(500, [] { showOneTimeBalloon(11, player.tutorial6, "player.tutorial6"); });
+      after(500, [] { showOneTimeBalloon(11, &Player::tutorial6); });
     }
   }
 

@@ -10,6 +10,7 @@
 
 #include "core/keyhandler.h"
 #include "core/one_time_balloon.h"
+#include "core/save_keys.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/ui.h"
@@ -38,7 +39,7 @@ class AppWiz3Scene : public BackKeyScene {
     ui::playSfx("sfx_slide");
     build();
     if (whichPlatform == Platform::android && player.tutorial9 == 0) {
-      after(500, [] { showOneTimeBalloon(26, player.tutorial9, "player.tutorial9"); });
+      after(500, [] { showOneTimeBalloon(26, &Player::tutorial9); });
     }
   }
 
@@ -168,7 +169,7 @@ class AppWiz3Scene : public BackKeyScene {
     if (committed_) return;
     committed_ = true;
     player.appphotoID += 1;
-    settings.set("player.appphotoID", static_cast<long long>(player.appphotoID));
+    settings.set(playerKey(&Player::appphotoID), static_cast<long long>(player.appphotoID));
     newapp.icon = iconFile_;
     newapp.price = price_;
     commitDesign();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/catalogue.h"
 #include "core/keyhandler.h"
 #include "core/levels.h"
 #include "core/one_time_balloon.h"
@@ -57,7 +58,7 @@ void ShopScene::create(const scene::Params&) {
   timerMenu = every(1000, [this] { tick(); });
 
   if (player.tutorial3 == 0) {
-    after(500, [] { showOneTimeBalloon(8, player.tutorial3, "player.tutorial3"); });
+    after(500, [] { showOneTimeBalloon(8, &Player::tutorial3); });
   }
 }
 
@@ -92,7 +93,7 @@ void ShopScene::buildList() {
   list->id = "shop_list";
   double y = 0;
   for (const OfferedRow& row : rows_) {
-    double rh = row.itemtype == kItemHeading ? kHeadingHeight : kRowHeight;
+    double rh = itemRules(row.itemtype).heading ? kHeadingHeight : kRowHeight;
     buildRow(list->content(), list, row, y, rh);
     y += rh + gap;
   }
@@ -103,8 +104,9 @@ void ShopScene::buildRow(display::Group* content, display::ScrollList* list, con
   const Palette& p = ui::palette();
   double w = display::contentWidth(), cy = y + h / 2;
   const std::string id = "item" + std::to_string(row.real_id);
+  const ItemRules kind = itemRules(row.itemtype);
 
-  if (row.itemtype == kItemHeading) {
+  if (kind.heading) {
     display::Rect* band = display::newRect(content, w / 2, cy, w, h);
     band->fill = ui::bandColour(p.gray1);
     band->id = id;
@@ -148,7 +150,7 @@ void ShopScene::buildRow(display::Group* content, display::ScrollList* list, con
     figure("art/icon_coin.png", addCommas(static_cast<double>(row.price)), p.textyellow, id + "_price");
   if (row.energy > 0) {
     std::string e = addCommas(static_cast<double>(row.energy));
-    figure("art/icon_energy.png", row.itemtype == kItemFreeReward ? "+" + e : e, p.textgreen, id + "_energy");
+    figure("art/icon_energy.png", kind.offer ? "+" + e : e, p.textgreen, id + "_energy");
   }
   if (row.xp > 0)
     figure(nullptr, "+" + addCommas(static_cast<double>(row.xp)) + "XP", p.textcyan, id + "_xp");
@@ -156,7 +158,7 @@ void ShopScene::buildRow(display::Group* content, display::ScrollList* list, con
   // The colour tells at a glance what can be bought now; it is not redrawn as money comes in.
   double bw = constants.rowbtn_width;
   display::Rect* buy = display::newRect(content, w - bw / 2, cy, bw, h);
-  bool green = row.itemtype == kItemFreeReward || affordable(row);
+  bool green = kind.offer || affordable(row);
   buy->fill = ui::colour(green ? p.green : p.red);
   buy->id = id + "_buy";
   if (display::Image* icon = display::newImageRect(content, "art/icon_shop.png", 28, 28)) {
@@ -169,7 +171,7 @@ void ShopScene::buildRow(display::Group* content, display::ScrollList* list, con
 
 void ShopScene::buyTapped(const OfferedRow& row) {
   if (busy()) return;
-  if (row.itemtype == kItemUpgrade && !affordable(row)) {
+  if (!itemRules(row.itemtype).offer && !affordable(row)) {
     ui::playSfx("sfx_error");
     return;
   }
@@ -187,7 +189,7 @@ void ShopScene::buyTapped(const OfferedRow& row) {
                                                     .set("caption2", row.caption2)
                                                     .set("price", static_cast<double>(row.price))
                                                     .set("energy", row.energy)
-                                                    .set("itemtype", row.itemtype)));
+                                                    .set("itemtype", static_cast<int>(row.itemtype))));
 }
 
 void ShopScene::purchaseItem() {

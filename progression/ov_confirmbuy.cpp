@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/catalogue.h"
 #include "core/shop_hooks.h"
 #include "core/state.h"
 #include "core/ui.h"
@@ -25,7 +26,9 @@ class ConfirmBuyOverlay : public scene::Scene {
 void ConfirmBuyOverlay::create(const scene::Params& params) {
   const Palette& p = ui::palette();
   double w = display::contentWidth(), h = display::contentHeight();
-  bool offer = static_cast<int>(params.number("itemtype")) == kItemFreeReward;
+  // A number that names no kind asks as a purchase does.
+  const ItemType kind = itemTypeOf(params.number("itemtype")).value_or(ItemType::Upgrade);
+  const bool offer = itemRules(kind).offer;
   backdrop_ = player.capture.get();
   ui::playSfx("sfx_slide");
   ui::veil(view(), ui::colour(p.halfblack));

@@ -22,10 +22,6 @@ namespace {
 
 using Saves = std::vector<std::pair<std::string, Value>>;
 
-std::string itemKey(int index) {
-  return "player.items[" + std::to_string(index) + "]";
-}
-
 void openPage(const char* setting) {
   std::string url = config::text(setting, "");
   if (url.empty()) {
@@ -38,7 +34,8 @@ void openPage(const char* setting) {
 PurchaseOutcome takeOffer(int index, const ShopItem& item) {
   player.energy += item.energy;
   player.items[index] = 1;
-  settings.setMany({{"player.energy", static_cast<double>(player.energy)}, {itemKey(index), 1}});
+  settings.setMany({{playerKey(&Player::energy), static_cast<double>(player.energy)},
+                    {listKey(&Player::items, index), 1}});
   if (index == constants.fbID) {
     ui::logItem("Facebook Like");
     openPage("social.facebookPage");
@@ -62,8 +59,8 @@ void runCampaign(Saves& saves) {
     App& a = player.apps[i];
     if (!a.complete()) continue;
     a.conversionrate += rnd::between(1, 10);
-    saves.push_back({appKey(i, "lastconversionrate"), a.lastconversionrate});
-    saves.push_back({appKey(i, "conversionrate"), a.conversionrate});
+    saves.push_back({appKey(i, &App::lastconversionrate), a.lastconversionrate});
+    saves.push_back({appKey(i, &App::conversionrate), a.conversionrate});
   }
 }
 
@@ -76,7 +73,7 @@ Milestones upgradeEffect(int index, Saves& saves) {
   Milestones m;
   if (index >= shoprow::kAppShopTier1 && index <= shoprow::kAppShopTier5) {
     player.skill_app_limit += 2;
-    saves.push_back({"player.skill_app_limit", player.skill_app_limit});
+    saves.push_back({playerKey(&Player::skill_app_limit), player.skill_app_limit});
     m.achievement = index - shoprow::kAppShopTier1 + 2;
     m.star = index == shoprow::kAppShopTier1   ? 3
              : index == shoprow::kAppShopTier3 ? 6
@@ -89,7 +86,7 @@ Milestones upgradeEffect(int index, Saves& saves) {
     // The monitors make coding stints shorter, down to 10 and no further.
     if (player.skill_code > 10) {
       player.skill_code -= 5;
-      saves.push_back({"player.skill_code", player.skill_code});
+      saves.push_back({playerKey(&Player::skill_code), player.skill_code});
     }
   } else if (index == shoprow::kCityView) {
     m.star = 5;
@@ -99,7 +96,7 @@ Milestones upgradeEffect(int index, Saves& saves) {
     if (player.themes.size() < constants.numthemes) player.themes.resize(constants.numthemes, 0);
     for (int t = 1; t <= constants.numthemes; ++t) {
       player.themes[t] = 1;
-      saves.push_back({"player.themes[" + std::to_string(t) + "]", 1});
+      saves.push_back({listKey(&Player::themes, t), 1});
     }
   }
   return m;
@@ -110,8 +107,14 @@ Milestones upgradeEffect(int index, Saves& saves) {
 PurchaseOutcome applyPurchase(int index) {
   if (!shopitems.has(index) || !player.items.has(index) || itemTaken(index)) return {};
   const ShopItem& item = shopitems[index];
-  if (item.itemtype == kItemFreeReward) return takeOffer(index, item);
-  if (item.itemtype != kItemUpgrade) return {};
+  switch (item.itemtype) {
+    case ItemType::FreeReward:
+      return takeOffer(index, item);
+    case ItemType::Heading:
+      return {};  // a band over a section: nothing to buy
+    case ItemType::Upgrade:
+      break;
+  }
 
   // One write for the whole purchase, so a game ended half-way never keeps the item without
   // its price, or the price without the item.
@@ -122,10 +125,10 @@ PurchaseOutcome applyPurchase(int index) {
   player.energy -= item.energy;
   player.money -= item.price;
   player.networth -= item.price;
-  saves.push_back({itemKey(index), 1});
-  saves.push_back({"player.energy", static_cast<double>(player.energy)});
-  saves.push_back({"player.money", static_cast<double>(player.money)});
-  saves.push_back({"player.networth", static_cast<double>(player.networth)});
+  saves.push_back({listKey(&Player::items, index), 1});
+  saves.push_back({playerKey(&Player::energy), static_cast<double>(player.energy)});
+  saves.push_back({playerKey(&Player::money), static_cast<double>(player.money)});
+  saves.push_back({playerKey(&Player::networth), static_cast<double>(player.networth)});
   settings.setMany(saves);
   // Stars and achievements only once the purchase itself is on disk.
   if (won.star) setStar(won.star);

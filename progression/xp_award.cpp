@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/levels.h"
+#include "core/save_keys.h"
 #include "core/settings.h"
 #include "core/stars.h"
 #include "core/state.h"
@@ -77,11 +78,11 @@ void step(const std::shared_ptr<Award>& a) {
   timers::cancel(a->timer);
   // The experience, the levels it reached, their stars and their unlocks in one rewrite: a
   // game killed in between must not keep a level without what it unlocked.
-  SaveChanges changes = {{"player.startxp", player.startxp},
-                         {"player.nextxp", player.nextxp},
-                         {"player.level", player.level},
-                         {"player.xp", player.xp},
-                         {"player.energy", player.energy}};
+  SaveChanges changes = {{playerKey(&Player::startxp), player.startxp},
+                         {playerKey(&Player::nextxp), player.nextxp},
+                         {playerKey(&Player::level), player.level},
+                         {playerKey(&Player::xp), player.xp},
+                         {playerKey(&Player::energy), player.energy}};
   changes.insert(changes.end(), a->stars.begin(), a->stars.end());
   Unlocks unlocked;
   if (a->leveledUp) unlocked = unlockLevelsAbove(a->fromLevel, changes);

@@ -5,6 +5,7 @@
 
 #include "core/leaderboard_logic.h"
 #include "core/load_order.h"
+#include "core/save_keys.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/ui.h"
@@ -44,7 +45,7 @@ void finishStartUp() {
   social::init(facebookListener);
 
   ++player.numruns;
-  settings.set("player.numruns", static_cast<double>(player.numruns));
+  settings.set(playerKey(&Player::numruns), static_cast<double>(player.numruns));
   if (!storedSwitch("sfx", sfx)) {
     sfx = music = vibrate = 1;
     settings.setMany({{"sfx", 1}, {"music", 1}, {"vibrate", 1}});

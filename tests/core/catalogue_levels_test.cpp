@@ -1,4 +1,5 @@
 // Catalogues, level rules, number formatting and palettes.
+#include <cmath>
 #include <set>
 
 #include "core/catalogue.h"
@@ -43,14 +44,16 @@ TEST_F(CatalogueTest, ShopRowsFillEveryRoleTheShopReliesOn) {
   EXPECT_EQ(book.title1, "Book: Advanced C+++");
   EXPECT_EQ(book.price, 100);
   EXPECT_EQ(shopitems[5].unlockon, 4);
-  EXPECT_EQ(shopitems[1].itemtype, kItemHeading);
+  EXPECT_EQ(shopitems[1].itemtype, ItemType::Heading);
 
   struct Special {
-    int index, itemtype, energy;
-  } specials[] = {{constants.fbID, kItemFreeReward, 3},
-                  {constants.twitterID, kItemFreeReward, 3},
-                  {constants.videoadID, kItemFreeReward, 1},
-                  {constants.freeenergy, kItemHeading, 0}};
+    int index;
+    ItemType itemtype;
+    int energy;
+  } specials[] = {{constants.fbID, ItemType::FreeReward, 3},
+                  {constants.twitterID, ItemType::FreeReward, 3},
+                  {constants.videoadID, ItemType::FreeReward, 1},
+                  {constants.freeenergy, ItemType::Heading, 0}};
   std::set<int> indices;
   for (const auto& s : specials) {
     ASSERT_TRUE(shopitems.has(s.index)) << s.index;
@@ -66,7 +69,7 @@ TEST_F(CatalogueTest, ShopRowsFillEveryRoleTheShopReliesOn) {
   for (int i = 2; i <= 27; ++i) {
     const ShopItem& row = shopitems[i];
     SCOPED_TRACE(i);
-    EXPECT_EQ(row.itemtype, kItemUpgrade);
+    EXPECT_EQ(row.itemtype, ItemType::Upgrade);
     EXPECT_GT(row.price, 0);
     EXPECT_GT(row.energy, 0);
     EXPECT_GT(row.xp, 0);
@@ -79,6 +82,16 @@ TEST_F(CatalogueTest, ShopRowsFillEveryRoleTheShopReliesOn) {
   const std::pair<int, int> needs[] = {{9, 8},  {10, 9},  {11, 10}, {12, 11}, {15, 14}, {16, 21}, {18, 17},
                                        {20, 3}, {22, 16}, {23, 15}, {24, 14}, {26, 3},  {27, 13}};
   for (auto [row, needed] : needs) EXPECT_GE(shopitems[row].unlockon, shopitems[needed].unlockon) << row;
+}
+
+// A kind comes back from its number (the purchase question's parameter); a number that names none,
+// however odd, comes back as nothing.
+TEST(ItemTypeOf, NamesTheThreeKindsAndNothingElse) {
+  EXPECT_EQ(itemTypeOf(1), ItemType::Upgrade);
+  EXPECT_EQ(itemTypeOf(97), ItemType::FreeReward);
+  EXPECT_EQ(itemTypeOf(99), ItemType::Heading);
+  for (double n : {0.0, 2.0, 98.0, -1.0, 97.5, 1e300, -1e300, std::nan("")})
+    EXPECT_EQ(itemTypeOf(n), std::nullopt) << n;
 }
 
 TEST_F(CatalogueTest, OwnedRowsLoadButTheVideoIsOfferedAgainEachStart) {

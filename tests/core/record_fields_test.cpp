@@ -6,6 +6,7 @@
 #include "core/catalogue.h"
 #include "core/load_data.h"
 #include "core/player_record.h"
+#include "core/save_keys.h"
 #include "core/state_lookup.h"
 #include "dashboard/remove_app.h"
 #include "economy/offline.h"
@@ -119,6 +120,41 @@ TEST_F(RecordFieldsTest, TheTablesNameEachKeyOnceAndTheDriverReadsThemAll) {
     bool aSwitch = key == "sfx" || key == "music" || key == "vibrate";
     EXPECT_TRUE(aSwitch || seen.count(key)) << key << " is saved but in no table";
   }
+}
+
+// A key named by its member is the one the table saves under (so a table whose names and members
+// disagree, or that lists a member twice, shows here), and a member no table saves is refused
+// rather than written under a key no load reads.
+TEST(SaveKeys, AMemberSpellsTheKeyItsTableSavesAndAnUnsavedOneIsRefused) {
+  const std::pair<std::string, const char*> spelled[] = {
+      {playerKey(&Player::money), "player.money"},
+      {playerKey(&Player::networth), "player.networth"},
+      {playerKey(&Player::name), "player.name"},
+      {playerKey(&Player::skill_app_limit), "player.skill_app_limit"},
+      {listKey(&Player::daysales, 3), "player.daysales[3]"},
+      {listKey(&Player::items, 20), "player.items[20]"},
+      {listKey(&Player::starsunlocked, 10), "player.starsunlocked[10]"},
+      {appKey(3, &App::title), "player.apps[3].title"},
+      {appKey(12, &App::downloads), "player.apps[12].downloads"},
+      {appKey(3, &App::lastconversionrate), "player.apps[3].lastconversionrate"},
+      {appKey(3, &App::feature, 10), "player.apps[3].feature[10]"},
+  };
+  for (const auto& [key, expected] : spelled) EXPECT_EQ(key, expected);
+
+  SaveChanges keys;
+  appendPlayerRecord(keys);
+  for (const auto& [key, value] : keys) {
+    auto name = playerKeyName(key);
+    ASSERT_TRUE(name) << key;
+    if (const PlayerField* f = findPlayerField(*name)) {
+      EXPECT_EQ(playerKey(f->member), key);
+    }
+  }
+  EXPECT_EQ(playerKeyName("sfx"), std::nullopt);
+
+  EXPECT_THROW(playerKey(&Player::curappID), std::logic_error);
+  EXPECT_THROW(playerKey(&Player::timegone), std::logic_error);
+  EXPECT_THROW(appKey(1, &App::feature), std::logic_error);  // a list: which entry?
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // A whole game through the file and back, what the driver can ask for, and the save tools.
+#include <fstream>
+#include <map>
 #include <sstream>
 
 #include "core/app_record.h"
@@ -118,6 +120,38 @@ TEST_F(StateTest, AWholeGameSurvivesTheFile) {
   // net worth).
   for (int s : {1, 2, 3, 4, 10}) EXPECT_EQ(player.starsunlocked[s], 1) << s;
   for (int s : {5, 6, 7, 8, 9}) EXPECT_EQ(player.starsunlocked[s], 0) << s;
+}
+
+// A save as an earlier build wrote it after a played game (two apps made and one deleted, most of
+// the shop bought, a theme chosen, stars won): each key of it is read and written back under the
+// same key with the same value. The tables write what they read, so a key renamed in one of them
+// passes the round trip above yet loses its value at the next start of an older save; it fails here.
+TEST_F(StateTest, ASaveOfAnEarlierBuildIsReadAndWrittenBackKeyForKey) {
+  std::ifstream plain(OVRELUND_SOURCE_DIR "/tests/core/saves/played.json");
+  std::ostringstream sealed, err;
+  ASSERT_EQ(encodeSave(plain, sealed, err), 0) << err.str();
+  std::string error;
+  ASSERT_TRUE(files::replaceDocument(Settings::kFileName, sealed.str(), error)) << error;
+  settings.load();
+  const std::map<std::string, Value> before = settings.values();
+  ASSERT_GT(before.size(), 100u);
+
+  loadGame();
+  const SaveChanges again = savedKeys();
+  const std::map<std::string, Value> written(again.begin(), again.end());
+  auto liveSlot = [](const std::string& key) {
+    for (int s = 1; s <= player.numapps; ++s) {
+      if (key.rfind("player.apps[" + std::to_string(s) + "].", 0) == 0) return true;
+    }
+    return false;
+  };
+  for (const auto& [key, value] : before) {
+    // A deleted app's slot keeps reset keys that nothing reads until an app is made there.
+    if (key.rfind("player.apps[", 0) == 0 && !liveSlot(key)) continue;
+    auto it = written.find(key);
+    ASSERT_NE(it, written.end()) << key << " is no longer written";
+    EXPECT_EQ(it->second, value) << key;
+  }
 }
 
 TEST_F(StateTest, TheDriverCanReadEveryKeyAndGlobal) {
