@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+// This install's own key for the board: 64 lowercase hexadecimal digits, a secret.
+inline constexpr const char* kInstallKey = "player.installkey";
+
 std::string listKey(std::string_view list, long long index);
 std::string appKey(long long slot, std::string_view field);
 std::string appKey(long long slot, std::string_view list, long long index);
