@@ -48,9 +48,11 @@ if hostile.exists():
 
 leaving = work / "leaving.txt"
 if leaving.exists():
-    for m in re.finditer(r"(headless|window) (\d+) ms", leaving.read_text()):
+    text = leaving.read_text()
+    floor = re.search(r"floor (\d+) ms", text)
+    for m in re.finditer(r"(headless|window) (\d+) ms", text):
         add(f"game: closed ({m.group(1)}) while a silent board holds its requests", f"{m.group(2)} ms",
-            "500 ms target", int(m.group(2)) / 500, "< 1x")
+            f"500 ms target (no board: {floor.group(1) if floor else '?'} ms)", int(m.group(2)) / 500, "< 1x")
 
 core = gbench(work / "bench_core.json")
 if "BM_SettingsSet400Keys" in core and "BM_BareWriteFloor" in core:

@@ -3,8 +3,8 @@
 # its submission are still pending when the game is closed. The game saves at the exit event and
 # is gone within a moment, abandoning them (they would only be logged), headless at the end of
 # its commands and in the window at a close (SIGTERM, which SDL turns into a quit). Prints the
-# time each took from the close to the end of the process (target 500 ms); fails past 3 s, far
-# below the requests' own 5 to 10 s deadlines.
+# time each took from the close to the end of the process (target 500 ms), beside the same
+# headless run with no board; fails past 3 s, far below the requests' own 5 to 10 s deadlines.
 source "$(dirname "$0")/../support/driver_script.sh" "$@"
 
 python3 - "$game" "$work" <<'PY'
@@ -62,22 +62,26 @@ def saved(docs, key):
 
 board = ["--board", f"http://127.0.0.1:{port}", "--online"]
 
-# Headless: the exit event, then the end of the commands.
-docs = documents("headless")
-p = subprocess.Popen([game, "--headless", "--documents", docs, *board],
-                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-for line in ("calls", "event exit"):
-    p.stdin.write(line + "\n")
-    p.stdin.flush()
-    answer = json.loads(p.stdout.readline())
-    assert answer["ok"], answer
-    if line == "calls":
-        assert "leaderboard: add Waiting" in " ".join(answer["calls"]), answer
-began = time.monotonic()
-p.stdin.close()
-p.wait(timeout=30)
-headless_ms = (time.monotonic() - began) * 1000
-assert p.returncode == 0, p.returncode
+# Headless: the exit event, then the end of the commands; the floor is the same with no board.
+def leave_headless(name, *args):
+    p = subprocess.Popen([game, "--headless", "--documents", documents(name), *args],
+                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    for line in ("calls", "event exit"):
+        p.stdin.write(line + "\n")
+        p.stdin.flush()
+        answer = json.loads(p.stdout.readline())
+        assert answer["ok"], answer
+        if line == "calls":
+            assert "leaderboard: add Waiting" in " ".join(answer["calls"]), answer
+    began = time.monotonic()
+    p.stdin.close()
+    p.wait(timeout=30)
+    assert p.returncode == 0, p.returncode
+    return (time.monotonic() - began) * 1000
+
+
+floor_ms = leave_headless("floor", "--offline")
+headless_ms = leave_headless("headless", *board)
 
 # The window: closed once the sales tick has counted a few seconds of play, which only the exit
 # event saves this early.
@@ -101,6 +105,6 @@ if has_window(game):
 
 listener.close()
 figures = f"headless {headless_ms:.0f} ms" + (f", window {window_ms:.0f} ms" if window_ms is not None else "")
-print(f"leaving with a silent board: {figures} (target 500 ms)")
+print(f"leaving with a silent board: {figures} (target 500 ms; floor {floor_ms:.0f} ms headless with no board)")
 assert headless_ms < LIMIT_S * 1000 and (window_ms or 0) < LIMIT_S * 1000, "the game waited for the board"
 PY
