@@ -1,4 +1,6 @@
 // ovrelund: the game in a window, or under the headless driver.
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -33,6 +35,22 @@
 
 namespace {
 
+// How long the way out waits for background jobs: one about to end is joined, one still waiting
+// on a slow board is left behind.
+constexpr std::chrono::milliseconds kLeaveGrace{200};
+
+// The end of a run. The exit event has saved the game by now, and a board request still pending
+// would only be logged: it is abandoned, not waited for (a slow board held the window open for
+// up to 10 s). With a worker still running the process ends at once, since the static
+// destructors would wait for it or run under it.
+int leave(int rc) {
+  if (tasks::joinBackgroundWithin(kLeaveGrace)) return rc;
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  std::_Exit(rc);
+}
+
 void startContent(const LaunchOptions& o) {
   if (!o.demo.empty()) {
     registerDemoScenes();
@@ -61,7 +79,6 @@ int runHeadless(const LaunchOptions& o, long long launch) {
   startContent(o);
   std::string line;
   while (std::getline(std::cin, line)) driver::answerLine(line, std::cout);
-  tasks::joinBackground();
   files::removeScratchDocuments();
   return 0;
 }
@@ -95,14 +112,14 @@ int main(int argc, char** argv) {
     }
     launch = t;
   }
-  if (o.headless) return runHeadless(o, launch.value_or(gameclock::now()));
+  if (o.headless) return leave(runHeadless(o, launch.value_or(gameclock::now())));
 #ifdef OVRELUND_HAVE_SDL
   sdlwin::WindowOptions window;
   window.drive = o.drive;
   window.screenW = o.screenW;
   window.screenH = o.screenH;
   if (o.drive) window.launchLocalTime = launch;
-  return sdlwin::runWindow(window, [&o] { startContent(o); });
+  return leave(sdlwin::runWindow(window, [&o] { startContent(o); }));
 #else
   std::cerr << "ovrelund: this build has no window; run it with --headless\n";
   return 2;

@@ -39,27 +39,42 @@ double fallbackOf(const AppField& f) {
   return f.fallbackOf ? *f.fallbackOf : f.fallback;
 }
 
+// What a load settles on for one scalar field: the stored value where the game takes it, else
+// the field's fallback.
+struct Settled {
+  Value value;
+  bool fallback = false;
+};
+
+Settled settledScalar(const AppField& f, const std::string& key) {
+  switch (f.kind) {
+    case K::Title:
+      return {savedTitle(key)};
+    case K::Icon: {
+      std::string icon = settings.get(key).text();
+      return {isGameIconName(icon) ? icon : ""};
+    }
+    default:
+      if (auto n = savedWhole(key, f.lo, f.hi)) return {*n};
+      return {fallbackOf(f), true};
+  }
+}
+
 void readScalar(App& app, const AppField& f, const std::string& key, SaveChanges& writeBacks) {
+  const Settled s = settledScalar(f, key);
   std::visit(
       [&](auto App::*member) {
         using T = std::remove_reference_t<decltype(app.*member)>;
         if constexpr (std::is_same_v<T, std::string>) {
-          if (f.kind == K::Title) {
-            app.*member = savedTitle(key);
-          } else {
-            std::string icon = settings.get(key).text();
-            app.*member = isGameIconName(icon) ? icon : "";
-          }
+          app.*member = s.value.text();
         } else if constexpr (std::is_arithmetic_v<T>) {
-          if (auto n = savedWhole(key, f.lo, f.hi)) {
-            app.*member = static_cast<T>(*n);
-            return;
-          }
-          app.*member = static_cast<T>(fallbackOf(f));
-          if (f.writeBack) writeBacks.emplace_back(key, fallbackOf(f));
+          app.*member = static_cast<T>(s.value.number());
         }
       },
       f.member);
+  // A fallback marked so is saved whether the key was absent or refused; any other value the
+  // load refused is normalised in the file.
+  if ((s.fallback && f.writeBack) || needsRepair(key, s.value)) writeBacks.emplace_back(key, s.value);
 }
 
 }  // namespace
@@ -112,8 +127,10 @@ App readAppRecord(int slot, SaveChanges& writeBacks) {
     OneBased<int>& flags = app.*std::get<OneBased<int> App::*>(f.member);
     flags.assign(f.count, 0);
     for (int i = 1; i <= f.count; ++i) {
-      auto n = savedWhole(appKey(slot, f.name, i), 0, 1);
+      const std::string key = appKey(slot, f.name, i);
+      auto n = savedWhole(key, f.lo, f.hi);
       flags[i] = n ? static_cast<int>(*n) : static_cast<int>(fallbackOf(f));
+      if (needsRepair(key, flags[i])) writeBacks.emplace_back(key, flags[i]);
     }
   }
   return app;

@@ -44,7 +44,8 @@ const AppField* findAppField(const AppMember& member);
 // Every saved key of slot `slot` holding `app`'s values, appended to `out`.
 void appendAppRecord(int slot, const App& app, SaveChanges& out);
 
-// Slot `slot` read from the store. Fallbacks marked writeBack are appended to `writeBacks`.
+// Slot `slot` read from the store. Fallbacks marked writeBack, and the value settled on for every
+// stored one the load refuses or changes, are appended to `writeBacks`.
 App readAppRecord(int slot, SaveChanges& writeBacks);
 
 // A scalar field's value in `app` (a Flags field reads as nothing).

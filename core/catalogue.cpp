@@ -172,10 +172,13 @@ void initData() {
   for (int i = 1; i <= shopitems.size(); ++i) {
     player.items[i] = loadCount(listKey(&Player::items, i), 0, 1, 0, writeBacks);
   }
+  settings.keepBeforeRepair(writeBacks);
   // The video reward can be taken once per run.
   player.items[constants.videoadID] = 0;
-  writeBacks.emplace_back(listKey(&Player::items, constants.videoadID), 0);
-  settings.setMany(writeBacks);
+  const std::string video = listKey(&Player::items, constants.videoadID);
+  if (!(settings.get(video) == Value(0))) writeBacks.emplace_back(video, 0);
+  // A save that needs nothing is not rewritten.
+  if (!writeBacks.empty()) settings.setMany(writeBacks);
 }
 
 std::optional<ItemType> itemTypeOf(double n) {

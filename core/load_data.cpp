@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "core/stars.h"
 #include "core/state.h"
+#include "platform/leaderboard.h"
 #include "platform/log.h"
 #include "platform/numbers.h"
 #include "platform/random.h"
@@ -19,9 +20,10 @@ std::string numberText(double n) {
   return numbers::shortest(n);
 }
 
-void readSwitch(int& into, const char* key) {
+void readSwitch(int& into, const char* key, SaveChanges& repairs) {
   auto n = savedWhole(key, 0, 1);
   into = n ? static_cast<int>(*n) : 1;
+  if (needsRepair(key, into)) repairs.emplace_back(key, into);
 }
 
 void resubmit(int slot, const App& a) {
@@ -67,17 +69,25 @@ std::string makeUid() {
 }
 
 void loadData() {
-  readSwitch(sfx, "sfx");
-  readSwitch(music, "music");
-  readSwitch(vibrate, "vibrate");
   SaveChanges writeBacks;
+  readSwitch(sfx, "sfx", writeBacks);
+  readSwitch(music, "music", writeBacks);
+  readSwitch(vibrate, "vibrate", writeBacks);
   readPlayerRecord(writeBacks);
   player.apps = OneBased<App>(player.numapps);
   for (int slot = 1; slot <= player.numapps; ++slot) {
     player.apps[slot] = readAppRecord(slot, writeBacks);
   }
-  for (int slot = 1; slot <= player.numapps; ++slot) resubmit(slot, player.apps[slot]);
+  settings.keepBeforeRepair(writeBacks);
   deriveStars(writeBacks);
-  // The defaults a load supplies for absent keys and the stars it finds won, in one rewrite.
-  if (!writeBacks.empty()) settings.setMany(writeBacks);
+  // The defaults a load supplies for absent keys, the values it normalises and the stars it
+  // finds won, in one rewrite. The board ties this player's entries to the key that first
+  // writes them, so the key goes to the board's client only once the file holds it (the store
+  // in sync with the file, or this rewrite done): a start killed, or refused its write, before
+  // that would leave them tied to a key that no later start knows.
+  const bool keyOnDisk =
+      settings.inSync() && settings.get(playerKey(&Player::installkey)) == Value(player.installkey);
+  const bool written = !writeBacks.empty() && settings.setMany(writeBacks);
+  if (!player.installkey.empty() && (keyOnDisk || written)) leaderboard::setInstallKey(player.installkey);
+  for (int slot = 1; slot <= player.numapps; ++slot) resubmit(slot, player.apps[slot]);
 }

@@ -9,6 +9,8 @@
 #include "core/time_stamp.h"
 #include "platform/clock.h"
 #include "platform/leaderboard.h"
+#include "platform/log.h"
+#include "platform/random.h"
 
 namespace {
 
@@ -19,6 +21,7 @@ using P = Player;
 const PlayerField kFields[] = {
     {"name", &P::name, R::Title},
     {"uid", &P::uid, R::Uid},
+    {"installkey", &P::installkey, R::Key},
     {"login", &P::login, R::Whole, 0, 1},
     {"joined", &P::joined, R::Printable},
     {"money", &P::money, R::Whole, 0, kMaxWhole},
@@ -70,6 +73,33 @@ bool boardTakesUid(const std::string& uid) {
   return leaderboard::acceptsName(longest + uid + "XXXX" + longest);
 }
 
+constexpr std::size_t kInstallKeyBytes = 32;
+
+bool isInstallKey(const std::string& key) {
+  if (key.size() != kInstallKeyBytes * 2) return false;
+  for (char c : key) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
+// 256 bits of the system's secure source, or "" when it cannot give them (the next start tries
+// again). The seeded stream would give two installs started with one --seed the same key.
+std::string makeInstallKey() {
+  unsigned char bytes[kInstallKeyBytes];
+  if (!rnd::secureBytes(bytes, sizeof bytes)) {
+    debuglog::print("Couldn't make an install key: no secure random source");
+    return "";
+  }
+  static const char kHex[] = "0123456789abcdef";
+  std::string key;
+  for (unsigned char b : bytes) {
+    key.push_back(kHex[b >> 4]);
+    key.push_back(kHex[b & 15]);
+  }
+  return key;
+}
+
 // Slots with a title, counted from 1: what a store whose app count is unusable really holds.
 int countSavedApps() {
   int n = 0;
@@ -91,6 +121,12 @@ Read readText(const PlayerField& f, const std::string& key, const std::string& n
       std::string uid = settings.get(key).text();
       if (boardTakesUid(uid)) return {uid};
       return {makeUid(), true};
+    }
+    case R::Key: {
+      std::string stored = settings.get(key).text();
+      if (isInstallKey(stored)) return {stored};
+      std::string made = makeInstallKey();
+      return {made, !made.empty()};
     }
     case R::Stamp:
       if (auto stamp = savedPrintable(key, kMaxStampLength)) return {*stamp};
@@ -194,7 +230,7 @@ void readPlayerRecord(SaveChanges& writeBacks) {
             r = readNumber(f, key, today);
             player.*member = static_cast<T>(r.value.number());
           }
-          if (r.save) writeBacks.emplace_back(key, r.value);
+          if (r.save || needsRepair(key, r.value)) writeBacks.emplace_back(key, r.value);
         },
         f.member);
   }

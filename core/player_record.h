@@ -16,6 +16,7 @@ enum class PlayerRead {
   Title,      // savedTitle; default ""
   Printable,  // printable ASCII up to kMaxStampLength; default ""
   Uid,        // kept when the board would accept it, else a new id (saved)
+  Key,        // the install key: kept when 64 lowercase hex digits, else a new secret one (saved)
   Stamp,      // printable; default the time stamp of the start-up (saved)
   Whole,      // a whole number in [lo, hi]; default `fallback`
   NetWorth,   // Whole; default the money just loaded
@@ -58,5 +59,6 @@ Value playerListValue(const PlayerList& list, long long index);
 void appendPlayerRecord(SaveChanges& out);
 
 // Reads every single value and the lists this table sizes (count above 0), in order. Defaults
-// that are saved at once are appended to `writeBacks`.
+// that are saved at once, and the value settled on for every stored one the load refuses or
+// changes (so that the file is normalised), are appended to `writeBacks`.
 void readPlayerRecord(SaveChanges& writeBacks);

@@ -32,6 +32,11 @@ std::optional<std::string> savedPrintable(const std::string& key, std::size_t ma
   return v.text();
 }
 
+bool needsRepair(const std::string& key, const Value& settled) {
+  const Value stored = settings.get(key);
+  return !stored.isNothing() && !(stored == settled);
+}
+
 bool isGameIconName(const std::string& name) {
   if (name.size() < 8 || name.size() > 24 || name.compare(0, 3, "app") != 0) return false;
   if (name.compare(name.size() - 4, 4, ".png") != 0) return false;

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/value.h"
+
 // Every whole number a double holds exactly; larger counts are not ones the game can have made.
 inline constexpr double kMaxWhole = 9007199254740992.0;
 // Bound of the small counters (levels, stints, rates, days): far above any the game reaches.
@@ -21,6 +23,11 @@ std::string savedTitle(const std::string& key);
 
 // A text of printable ASCII, at most `maxLength` long, or nothing.
 std::optional<std::string> savedPrintable(const std::string& key, std::size_t maxLength);
+
+// Whether the store holds something under `key` that a load did not take as it stands, having
+// settled on `settled` instead: a value the game refuses, to be normalised in the file. (An
+// absent key needs no repair.)
+bool needsRepair(const std::string& key, const Value& settled);
 
 // Only the game's own icon files ("app" + number + ".png"): a deletion removes the icon, so a
 // name like "settings.json" must never get into a record.

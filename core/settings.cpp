@@ -8,6 +8,7 @@ Settings settings;
 
 void Settings::load() {
   values_.clear();
+  original_.clear();
   loaded_ = true;
   inSync_ = true;
   files::removeStaleTemporaries();
@@ -28,11 +29,21 @@ void Settings::load() {
   std::map<std::string, Value> decoded;
   if (json::decodeFlat(openSave(file, *key), decoded)) {
     values_ = std::move(decoded);
+    original_ = std::move(file);
     return;
   }
   // The game now starts anew and its first set overwrites this file; keep the old bytes aside.
   std::string ignored;
   files::replaceDocument(kUnreadableCopy, file, ignored);
+}
+
+void Settings::keepBeforeRepair(const std::vector<std::pair<std::string, Value>>& changes) {
+  bool replacing = false;
+  for (const auto& change : changes) replacing = replacing || !get(change.first).isNothing();
+  if (!replacing || original_.empty() || files::documentExists(kBeforeRepairCopy)) return;
+  std::string error;
+  if (!files::replaceDocument(kBeforeRepairCopy, original_, error))
+    debuglog::print("Couldn't keep the save before its repair: " + error);
 }
 
 Value Settings::get(const std::string& key) const {
@@ -84,6 +95,7 @@ bool Settings::save() {
 
 void Settings::reset() {
   values_.clear();
+  original_.clear();
   loaded_ = false;
   inSync_ = true;
 }

@@ -21,11 +21,20 @@ class Settings {
   // that cannot be read at all (over the size limit, say) is moved here, so a damaged, foreign
   // or oversized save can still be recovered by hand (ovrelund --decode-save).
   static constexpr const char* kUnreadableCopy = "settings-unreadable.json";
+  // A load that normalises values the game refuses (a hand-edited name, negative money) first
+  // keeps the file as it was read here. Only the first such original is kept: a later repair
+  // leaves it, so what the player had before any repair can still be recovered.
+  static constexpr const char* kBeforeRepairCopy = "settings-before-repair.json";
 
   // Reads the file into the store, replacing what it held. A missing file logs
   // "Couldn't load settings: " and the reason; a file that does not decode gives an empty store.
-  // Temporary files left by a write that a crash cut short are removed first.
+  // Temporary files left by a write that a crash cut short are removed first. Only a plain file
+  // is read: anything else at that name (a pipe, a folder) is moved aside as an unreadable save.
   void load();
+  // Called by a load before it writes `changes`: when one of them replaces a value the store
+  // holds (one the game refuses, being normalised), the file as load() read it is copied to
+  // kBeforeRepairCopy, unless an earlier repair's copy is there already.
+  void keepBeforeRepair(const std::vector<std::pair<std::string, Value>>& changes);
   // The value under `key`; nothing when absent or before load.
   Value get(const std::string& key) const;
   // Stores the value (nothing removes the key) and rewrites the file. True when it was written.
@@ -46,6 +55,7 @@ class Settings {
   void put(const std::string& key, const Value& value);
 
   std::map<std::string, Value> values_;
+  std::string original_;  // the file's bytes as load() read them
   bool loaded_ = false;
   bool inSync_ = true;
 };

@@ -46,6 +46,7 @@ struct App {
 struct Player {
   std::string name;
   std::string uid;
+  std::string installkey;  // this install's key on the board; a secret, never logged
   std::string joined;
   int64_t money = 0;
   int64_t networth = 0;

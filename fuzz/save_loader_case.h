@@ -2,7 +2,9 @@
 // One fuzz case of loading a saved game: any bytes as "settings.json", then what the start-up
 // does with it (the fresh game, then both readings of the save). Besides not crashing, the game
 // must end with a store that it can save and load back unchanged and that a second start-up
-// leaves as it is, touch no file but its own save, and send the board only entries it accepts.
+// leaves as it is (so whatever it refused is normalised in the file), touch no file but its own
+// save and the copies it keeps aside, hold an install key the board's client has too, and send
+// the board only entries it accepts.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -15,6 +17,7 @@
 #include "core/settings.h"
 #include "core/state.h"
 #include "fuzz/sandbox.h"
+#include "platform/leaderboard.h"
 #include "platform/random.h"
 #include "platform/services/leaderboard_rules.h"
 #include "start/startup.h"
@@ -53,6 +56,12 @@ inline std::string runSaveLoader(Sandbox& box, const uint8_t* data, std::size_t 
   if (player.uid.empty() || !leaderboard::rules::validName(longest + player.uid + "XXXX" + longest)) {
     fault << "player id \"" << player.uid << "\"; ";
   }
+  if (player.installkey.size() != 64 ||
+      player.installkey.find_first_not_of("0123456789abcdef") != std::string::npos ||
+      leaderboard::installKey() != player.installkey) {
+    fault << "install key of " << player.installkey.size() << " characters, the client's of "
+          << leaderboard::installKey().size() << "; ";
+  }
   if (player.numapps < 0 || player.numapps > kMaxAppSlots || player.apps.size() != player.numapps) {
     fault << "numapps " << player.numapps << " with " << player.apps.size() << " app records; ";
   }
@@ -71,12 +80,12 @@ inline std::string runSaveLoader(Sandbox& box, const uint8_t* data, std::size_t 
   if (settings.values() != started) fault << "a second start-up changes the store; ";
 
   const std::string save = files::documentPath(Settings::kFileName);
-  const std::string copy = files::documentPath(Settings::kUnreadableCopy);
+  const std::string copies[] = {files::documentPath(Settings::kUnreadableCopy),
+                                files::documentPath(Settings::kBeforeRepairCopy)};
   for (const auto& path : box.memory.touched) {
-    const bool temporary = path.rfind(save + ".tmp-", 0) == 0 || path.rfind(copy + ".tmp-", 0) == 0;
-    if (path != save && path != copy && !temporary) {
-      fault << "touched " << path << "; ";
-    }
+    bool ours = path == save || path.rfind(save + ".tmp-", 0) == 0;
+    for (const std::string& copy : copies) ours = ours || path == copy || path.rfind(copy + ".tmp-", 0) == 0;
+    if (!ours) fault << "touched " << path << "; ";
   }
   return fault.str();
 }

@@ -8,6 +8,7 @@
 //   and whenever the process dies. Its temporary file is always a new one of its own: a planted
 //   file or link of any name is never written to or through.
 // - The steps it takes go through FileSystem, which tests replace to make any of them fail.
+#include <cstdio>
 #include <map>
 #include <string>
 
@@ -19,6 +20,7 @@ namespace files {
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
+  // Reads a plain file whole (see openPlainFile); anything else at `path` is refused.
   virtual bool readAll(const std::string& path, std::string& out, std::string& error);
   // Create a new file beside `target`, named after it with ".tmp-" and six letters of its own,
   // exclusively (a file or link already there is never reused or followed), mode 0600; write
@@ -33,6 +35,11 @@ class FileSystem {
   virtual void removeStaleTemporaries(const std::string& folder);
   virtual bool exists(const std::string& path);
 };
+
+// Opens a file for reading only when it is a plain file, without ever blocking: a named pipe, a
+// device or a folder of that name is refused. The picture readers of the backends open the
+// documents folder's icons through this. nullptr, with `error` saying why, when refused.
+std::FILE* openPlainFile(const std::string& path, std::string& error);
 
 // A temporary file's name: its target's name, ".tmp-" and six letters or digits; nothing else in
 // the folder is ever taken for one.

@@ -3,6 +3,7 @@
 // (an HTTP request, the reachability probe) posts its result here and the frame loop runs it
 // at the start of the next frame, in the order posted. post() is the only call that is safe
 // from another thread.
+#include <chrono>
 #include <functional>
 
 namespace tasks {
@@ -21,8 +22,14 @@ void runInBackground(std::function<void()> work, std::function<void()> done);
 // (the headless driver uses this so a `wait` sees answers deterministically).
 void drainBackground();
 
-// Waits for every background job and joins its worker; the programs call it on their way out,
-// so no worker outlives them (and it runs again, as a last resort, when the program ends).
+// Waits for every background job and joins its worker (and it runs again, as a last resort, when
+// the program ends, so no worker outlives it).
 void joinBackground();
+
+// The programs' way out: waits at most `grace` for the background jobs and joins their workers.
+// False when some are still running (a request to a board that does not answer): they are
+// abandoned, since their answers would only be logged, and the caller must then end the process
+// at once (std::_Exit) rather than run its static destructors under a live worker.
+bool joinBackgroundWithin(std::chrono::milliseconds grace);
 
 }  // namespace tasks

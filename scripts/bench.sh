@@ -21,6 +21,10 @@ echo "wall=$wall before=$before after=$after" | tee "$work/engine.txt"
 echo "== the game against a hostile board (endless answers)"
 "$here/bench-hostile-board.sh" "$build" | tee "$work/hostile.txt" || echo "  (the hostile board benchmark failed)"
 
+echo "== leaving the game while a silent board holds its requests"
+bash "$here/../tests/scripts/leaving_slow_board.sh" "$game" | tee "$work/leaving.txt" ||
+  echo "  (the leaving benchmark failed)"
+
 for b in "$build"/bin/bench_*; do
   [ -x "$b" ] || continue
   name=$(basename "$b")

@@ -46,6 +46,14 @@ if hostile.exists():
             f"100 MB target ({base / 1024:.1f} MB with no board; board got {sent / 1e6:.1f} MB out)", rss / 102400,
             "< 1x")
 
+leaving = work / "leaving.txt"
+if leaving.exists():
+    text = leaving.read_text()
+    floor = re.search(r"floor (\d+) ms", text)
+    for m in re.finditer(r"(headless|window) (\d+) ms", text):
+        add(f"game: closed ({m.group(1)}) while a silent board holds its requests", f"{m.group(2)} ms",
+            f"500 ms target (no board: {floor.group(1) if floor else '?'} ms)", int(m.group(2)) / 500, "< 1x")
+
 core = gbench(work / "bench_core.json")
 if "BM_SettingsSet400Keys" in core and "BM_BareWriteFloor" in core:
     s, fl = core["BM_SettingsSet400Keys"][0], core["BM_BareWriteFloor"][0]

@@ -1,11 +1,12 @@
 // Background jobs on their own threads, their answers posted back to the game thread. (The web
 // build has no threads: platform/web/background_inline.cpp.) Every worker is joined: those that
-// have ended at the next job or drain, the rest by joinBackground() at the end of the program, so
-// none outlives it.
+// have ended at the next job or drain, the rest at the end of the program, which waits for them
+// only a moment (joinBackgroundWithin) and then leaves without them.
 #include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -47,14 +48,25 @@ class Workers {
     joinEnded();
   }
 
-  void joinAll() {
+  void joinAll() { joinWithin(std::nullopt); }
+
+  // Joins every worker once all jobs have ended, or gives up after `grace` (nothing then joined
+  // but the ended ones).
+  bool joinWithin(std::optional<std::chrono::milliseconds> grace) {
     std::unique_lock<std::mutex> lock(mutex_);
-    idle_.wait(lock, [this] { return running_ == 0; });
+    auto idle = [this] { return running_ == 0; };
+    if (!grace) {
+      idle_.wait(lock, idle);
+    } else if (!idle_.wait_for(lock, *grace, idle)) {
+      joinEnded();
+      return false;
+    }
     std::vector<std::thread> threads = std::move(threads_);
     threads_.clear();
     ended_.clear();
     lock.unlock();
     for (std::thread& t : threads) t.join();
+    return true;
   }
 
  private:
@@ -104,6 +116,10 @@ void drainBackground() {
 
 void joinBackground() {
   workers().joinAll();
+}
+
+bool joinBackgroundWithin(std::chrono::milliseconds grace) {
+  return workers().joinWithin(grace);
 }
 
 }  // namespace tasks

@@ -2,11 +2,11 @@
 #include "platform/config.h"
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 #include <vector>
+
+#include "platform/files.h"
 
 namespace config {
 namespace {
@@ -81,14 +81,10 @@ bool adopt(nlohmann::json parsed, std::string& error) {
 }  // namespace
 
 bool load(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + path;
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!adopt(nlohmann::json::parse(text.str(), nullptr, false), error)) {
+  // A plain file only, read without blocking: a pipe at that name must not hold the start-up.
+  std::string text;
+  if (!files::fileSystem().readAll(path, text, error)) return false;
+  if (!adopt(nlohmann::json::parse(text, nullptr, false), error)) {
     error = path + ": " + error;
     return false;
   }

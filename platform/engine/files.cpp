@@ -61,16 +61,46 @@ bool writeAll(int fd, const std::string& data) {
   return true;
 }
 
-}  // namespace
-
-bool FileSystem::readAll(const std::string& path, std::string& out, std::string& error) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// Never blocks: opening a named pipe that nobody writes to would otherwise wait for a writer for
+// ever, and reading a device would not end. Only a plain file gets past the check.
+int openPlain(const std::string& path, struct stat& st, std::string& error) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     error = systemReason("cannot open", path);
-    return false;
+    return -1;
   }
+  if (::fstat(fd, &st) != 0) {
+    error = systemReason("cannot read", path);
+    ::close(fd);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    error = "not a plain file: " + path;
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+std::FILE* openPlainFile(const std::string& path, std::string& error) {
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > static_cast<off_t>(kMaxReadBytes)) {
+  int fd = openPlain(path, st, error);
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (!f) {
+    error = systemReason("cannot open", path);
+    ::close(fd);
+  }
+  return f;
+}
+
+bool FileSystem::readAll(const std::string& path, std::string& out, std::string& error) {
+  struct stat st {};
+  int fd = openPlain(path, st, error);
+  if (fd < 0) return false;
+  if (st.st_size > static_cast<off_t>(kMaxReadBytes)) {
     error = "file too large: " + path;
     ::close(fd);
     return false;

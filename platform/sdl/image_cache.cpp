@@ -3,11 +3,28 @@
 #include <SDL_image.h>
 
 #include <cstdint>
+#include <cstdio>
+
+#include "platform/files.h"
 
 namespace sdlwin {
 
+SDL_Surface* loadPicture(const std::string& path) {
+  // Only a plain file, opened without waiting: an icon's name in the documents folder may hold
+  // anything, a named pipe among them.
+  std::string ignored;
+  std::FILE* f = files::openPlainFile(path, ignored);
+  if (!f) return nullptr;
+  SDL_RWops* rw = SDL_RWFromFP(f, SDL_TRUE);
+  if (!rw) {
+    std::fclose(f);
+    return nullptr;
+  }
+  return IMG_Load_RW(rw, 1);
+}
+
 SDL_Surface* loadRgba(const std::string& path) {
-  SDL_Surface* raw = IMG_Load(path.c_str());
+  SDL_Surface* raw = loadPicture(path);
   if (!raw) return nullptr;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(raw);

@@ -24,6 +24,8 @@ class ImageCache {
   TextureLru lru_;
 };
 
+// Decodes a picture file as it is; nullptr on failure, and for anything but a plain file.
+SDL_Surface* loadPicture(const std::string& path);
 // Decodes a picture file into 32-bit RGBA pixels; nullptr on failure.
 SDL_Surface* loadRgba(const std::string& path);
 // Multiplies each pixel's alpha by the brightness of `mask` stretched over the picture.

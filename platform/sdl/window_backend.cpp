@@ -72,7 +72,7 @@ void WindowBackend::openAudio() {
 bool WindowBackend::imageSize(const std::string& path, display::Size& out) {
   int w = 0, h = 0;
   if (!png::readSize(path, w, h)) {
-    SDL_Surface* s = IMG_Load(path.c_str());
+    SDL_Surface* s = loadPicture(path);
     if (!s) return false;
     w = s->w;
     h = s->h;

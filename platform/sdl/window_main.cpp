@@ -240,7 +240,8 @@ int runWindow(const WindowOptions& o, std::function<void()> startContent) {
     tasks::runPending();
     playLoop(*backend, input, life, realClock);
   }
-  tasks::joinBackground();
+  // Background jobs (board requests) are the program's to wait for or leave behind on its way
+  // out: nothing here waits on them.
   engine::setBackend(nullptr);
   gameclock::setSource(nullptr);
   backend.reset();

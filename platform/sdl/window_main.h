@@ -14,7 +14,8 @@ struct WindowOptions {
 };
 
 // Runs until the window closes (or, when driven, until `quit` or the end of the commands).
-// `startContent` opens the first scene once the window and the backend are ready.
+// `startContent` opens the first scene once the window and the backend are ready. Background
+// jobs may still be running when it returns: the caller leaves them (tasks.h).
 int runWindow(const WindowOptions& options, std::function<void()> startContent);
 
 }  // namespace sdlwin

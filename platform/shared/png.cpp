@@ -1,5 +1,6 @@
 #include "platform/shared/png.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "platform/files.h"
@@ -17,21 +18,43 @@ namespace png {
 namespace {
 constexpr int kLargestSide = 4096;
 constexpr int kLargestReadSide = 100000;
-}  // namespace
 
-bool readSize(const std::string& path, int& w, int& h) {
+// Pictures come from the documents folder too, where anything may stand at an icon's name: only a
+// plain file is opened, and never in a way that could wait (a named pipe).
+struct PlainFile {
+  explicit PlainFile(const std::string& path) {
+    std::string ignored;
+    f = files::openPlainFile(path, ignored);
+  }
+  ~PlainFile() {
+    if (f) std::fclose(f);
+  }
+  PlainFile(const PlainFile&) = delete;
+  PlainFile& operator=(const PlainFile&) = delete;
+  std::FILE* f = nullptr;
+};
+
+bool sizeOf(std::FILE* f, int& w, int& h) {
   int x = 0, y = 0, comp = 0;
-  if (!stbi_info(path.c_str(), &x, &y, &comp)) return false;
+  if (!stbi_info_from_file(f, &x, &y, &comp)) return false;
   if (x <= 0 || y <= 0 || x >= kLargestReadSide || y >= kLargestReadSide) return false;
   w = x;
   h = y;
   return true;
 }
 
+}  // namespace
+
+bool readSize(const std::string& path, int& w, int& h) {
+  PlainFile file(path);
+  return file.f && sizeOf(file.f, w, h);
+}
+
 bool readRgba(const std::string& path, int& w, int& h, std::vector<unsigned char>& pixels) {
   int x = 0, y = 0, comp = 0;
-  if (!readSize(path, x, y)) return false;
-  unsigned char* data = stbi_load(path.c_str(), &x, &y, &comp, 4);
+  PlainFile file(path);
+  if (!file.f || !sizeOf(file.f, x, y)) return false;
+  unsigned char* data = stbi_load_from_file(file.f, &x, &y, &comp, 4);
   if (!data) return false;
   pixels.assign(data, data + static_cast<size_t>(x) * y * 4);
   stbi_image_free(data);

@@ -15,4 +15,8 @@ void drainBackground() {}
 
 void joinBackground() {}
 
+bool joinBackgroundWithin(std::chrono::milliseconds) {
+  return true;
+}
+
 }  // namespace tasks

@@ -17,8 +17,9 @@ file(MAKE_DIRECTORY ${WEB_INCLUDE})
 file(CREATE_LINK ${NLOHMANN_JSON_DIR} ${WEB_INCLUDE}/nlohmann SYMBOLIC)
 
 ovrelund_sources(ENGINE_SRC platform/engine platform/drive platform/shared)
-# The socket probe and the worker threads have browser variants under platform/web/.
-list(FILTER ENGINE_SRC EXCLUDE REGEX "/platform/engine/(network|background_threads)\\.cpp$")
+# The socket probe, the worker threads and the secure random source have browser variants under
+# platform/web/.
+list(FILTER ENGINE_SRC EXCLUDE REGEX "/platform/engine/(network|background_threads|secure_random)\\.cpp$")
 add_library(ovrelund_engine STATIC ${ENGINE_SRC})
 target_include_directories(ovrelund_engine PUBLIC ${CMAKE_SOURCE_DIR})
 target_include_directories(ovrelund_engine SYSTEM PUBLIC ${WEB_INCLUDE})

@@ -205,6 +205,58 @@ TEST_F(LoadDataTest, HandEditedValuesReadAsAbsent) {
   EXPECT_EQ(sfx, 1);
 }
 
+// Whatever a load refuses or changes is normalised in the file at that load, not left there
+// until some later change rewrites it; the file as it was is kept aside, the first original only.
+// A save that needs nothing is not rewritten at all.
+TEST_F(LoadDataTest, RefusedValuesAreNormalisedInTheFileWithTheFirstOriginalKeptAside) {
+  struct Case {
+    const char* key;
+    Value stored, normalised;
+  } cases[] = {
+      {"player.name", std::string("Big\0Co", 6), "BigCo"},
+      {"player.joined", "3 5,\n2024", ""},
+      {"player.money", -5, 0},
+      {"player.energy", 1e300, 5},
+      {"player.level", "7", 1},
+      {"player.lastlogin", "2024\n", "2024-03-05T07:08:09Z"},
+      {"player.numapps", 1e9, 1},
+      {"player.daysales[3]", -1, 0},
+      {"sfx", 3, 1},
+      {"player.apps[1].title", "<i>Good</i> App", "iGoodi App"},
+      {"player.apps[1].appicon", "../settings.json", ""},
+      {"player.apps[1].price", -2, 0},
+      {"player.apps[1].lifespan", "long", 8},
+      {"player.apps[1].feature[2]", 7, 0},
+      {"player.items[3]", 2, 0},
+      {"player.catfeatures[2]", -1, 3},
+  };
+  auto store = appRecord(1, "Good App", 10, 10, 0, 4, 1);
+  for (const Case& c : cases) store.emplace_back(c.key, c.stored);
+  writeStore(store);
+  const std::string original = saveBytes();
+  loadGame();
+  for (const Case& c : cases) EXPECT_EQ(settings.get(c.key), c.normalised) << c.key;
+  std::string kept, error;
+  ASSERT_TRUE(files::readDocument(Settings::kBeforeRepairCopy, kept, error)) << error;
+  EXPECT_EQ(kept, original);
+
+  // Loaded again, the repaired save needs nothing: its file is not touched.
+  const std::string repaired = saveBytes();
+  resetState();
+  settings.reset();
+  loadGame();
+  EXPECT_EQ(saveBytes(), repaired);
+
+  // A second repair leaves the first original where it is.
+  writeStore({{"player.money", -7}});
+  resetState();
+  settings.reset();
+  loadGame();
+  EXPECT_EQ(settings.get("player.money"), Value(0));
+  ASSERT_TRUE(files::readDocument(Settings::kBeforeRepairCopy, kept, error)) << error;
+  EXPECT_EQ(kept, original);
+}
+
 TEST_F(LoadDataTest, AppCountsAreNeverTrustedForSize) {
   for (double count : {-1.0, 1e9, 100.0, 3.5}) {
     resetState();

@@ -128,9 +128,17 @@ std::filesystem::path scratchRoot() {
   return std::filesystem::temp_directory_path();
 }
 
+// The install key comes from the system's secure source, which differs in every process: the
+// children must make the same key as the parent that played the run first.
+bool sameSecretBytes(unsigned char* out, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<unsigned char>(i * 37 + 11);
+  return true;
+}
+
 class SaveKillTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    rnd::setSecureSource(sameSecretBytes);
     std::string error;
     ASSERT_TRUE(config::load(std::string(OVRELUND_SOURCE_DIR) + "/config/android.json", error)) << error;
     folder = scratchRoot() / ("ovrelund-crash-" + std::to_string(::getpid()));
@@ -141,6 +149,7 @@ class SaveKillTest : public ::testing::Test {
     rnd::seed(kSeed);
   }
   void TearDown() override {
+    rnd::setSecureSource(nullptr);
     settings.reset();
     std::filesystem::remove_all(folder);
   }
@@ -467,6 +476,44 @@ void playFirstStartStep(int step) {
   debuglog::take();
 }
 
+// A save from before the install key, hand-edited with values the game refuses: its next start
+// adds the key and normalises the values (the records in loadData's rewrite, the shop's counts
+// in initData's), keeping the file as it was aside first.
+std::string makeOldSave() {
+  makeBaseSave();
+  SaveChanges edits = {{"player.installkey", Value()},
+                       {"player.name", "Kill\nCo <b>"},
+                       {"player.money", -5},
+                       {"player.apps[1].title", "Seller\u0000 1"},
+                       {"player.items[3]", 7}};
+  settings.setMany(edits);
+  std::string bytes, error;
+  files::readDocument(Settings::kFileName, bytes, error);
+  return bytes;
+}
+
+void beginOldStart() {
+  resetState();
+  settings.reset();
+  rnd::seed(kSeed);
+  gameClock.seconds = kStartSeconds;
+  std::string ignored;
+  files::removeDocument(Settings::kBeforeRepairCopy, ignored);
+  settings.load();
+}
+
+void playOldStartStep(int step) {
+  gameClock.seconds += 7;
+  if (step == 1) {
+    loadData();
+  } else {
+    initData();
+    loadData();
+    initData();
+  }
+  debuglog::take();
+}
+
 void putBaseSave() {
   std::string error;
   if (run->base.empty()) {
@@ -569,6 +616,20 @@ TEST_F(SaveKillTest, AGameKilledDuringAnyKindOfWriteLoadsTheStateBeforeOrAfterIt
   ASSERT_FALSE(studio.base.empty());
   killDuring(studio);
   EXPECT_EQ(player.numapps, 2) << "one app made, one deleted";
+  gameclock::setSource(nullptr);
+}
+
+TEST_F(SaveKillTest, AnOldSavesFirstStartKilledWhileItGetsItsKeyAndRepairsLoadsABeforeOrAfter) {
+  gameclock::setSource(&gameClock);
+  leaderboard::configure(leaderboard::Config{});
+  GameRun oldStart{{"the key and the records' repairs", "initData's repairs"},
+                   beginOldStart,
+                   playOldStartStep,
+                   makeOldSave(),
+                   200};
+  killDuring(oldStart);
+  EXPECT_EQ(player.name, "KillCo b");
+  EXPECT_EQ(player.installkey.size(), 64u);
   gameclock::setSource(nullptr);
 }
 

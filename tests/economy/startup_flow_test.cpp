@@ -116,3 +116,21 @@ TEST_F(StartupFlowTest, ADamagedStampOrAClockSetBackStartsWithoutCreditingAnythi
     engine::resetAll();
   }
 }
+
+// The install key reaches the driver, which a test needs, but never the debug log or the list of
+// platform calls, though the start-up sends the board an entry with it.
+TEST_F(StartupFlowTest, TheInstallKeyIsAnsweredButNeverLoggedOrListed) {
+  saveStudio();
+  ASSERT_TRUE(settings.setMany(
+      {{"player.apps[1].rating", 9}, {"player.apps[1].numratings", 2}, {"player.apps[1].downloads", 300}}));
+  startGame();
+  waitFor("m_title", 4000);
+  const auto key = get("player.installkey");
+  ASSERT_TRUE(key.is_string());
+  EXPECT_EQ(key.get<std::string>().size(), 64u);
+  EXPECT_EQ(saved("player.installkey"), key);
+  const std::string calls = cmd("calls")["calls"].dump(), log = cmd("log")["lines"].dump();
+  EXPECT_NE(calls.find("leaderboard: add Gadget"), std::string::npos) << calls;
+  EXPECT_EQ(calls.find(key.get<std::string>()), std::string::npos);
+  EXPECT_EQ(log.find(key.get<std::string>()), std::string::npos);
+}

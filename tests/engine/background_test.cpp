@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -44,6 +47,32 @@ TEST(BackgroundWork, ManyJobsAllAnswerAndJoinLeavesNoneRunning) {
   tasks::runInBackground([&] { ++worked; }, nullptr);
   tasks::joinBackground();
   EXPECT_EQ(worked.load(), 41);
+}
+
+// The way out waits a moment for jobs, not for as long as a stuck one takes: it says whether it
+// left any behind, and a job that ends in time is joined with the rest.
+TEST(BackgroundWork, LeavingWaitsOnlyItsGraceForAStuckJob) {
+  tasks::runPending();
+  std::mutex m;
+  std::condition_variable cv;
+  bool release = false;
+  tasks::runInBackground(
+      [&] {
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return release; });
+      },
+      nullptr);
+  tasks::runInBackground([] {}, nullptr);
+  const auto began = std::chrono::steady_clock::now();
+  EXPECT_FALSE(tasks::joinBackgroundWithin(std::chrono::milliseconds(50)));
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
+  {
+    std::lock_guard lock(m);
+    release = true;
+  }
+  cv.notify_all();
+  EXPECT_TRUE(tasks::joinBackgroundWithin(std::chrono::seconds(30)));
+  tasks::runPending();
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """A phone's first visit, from empty storage: a new studio, an app designed, coded, completed and
 launched through ovrelund.drive with the lines the headless scripts send; then a reload of the
-page finds the game where it was: the money, the app and the tutorial flags."""
+page finds the game where it was: the money, the app, the tutorial flags and the install key the
+browser's secure source made."""
+import re
+
 from webtest import open_page, run
 
 FLAGS = ["player.tutorial"] + [f"player.tutorial{i}" for i in range(2, 10)]
 KEPT = ["player.name", "player.numapps", "player.apps[1].title", "player.apps[1].progress",
-        "player.apps[1].complexity", "player.level", "player.xp"] + FLAGS
+        "player.apps[1].complexity", "player.level", "player.xp", "player.installkey"] + FLAGS
 
 
 def test(opts, pages):
@@ -21,6 +24,7 @@ def test(opts, pages):
     before = {k: p.get(k) for k in KEPT}
     stored = {k: p.saved(k) for k in KEPT}
     assert before["player.tutorial"] not in (None, 0), before
+    assert re.fullmatch("[0-9a-f]{64}", before["player.installkey"] or ""), before["player.installkey"]
     money = p.saved("player.money")
 
     # The driven page takes no exit from the browser (the driver sends application events), so a
