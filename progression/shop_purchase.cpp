@@ -12,7 +12,6 @@
 #include "core/ui.h"
 #include "platform/ads.h"
 #include "platform/audio.h"
-#include "platform/config.h"
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -26,10 +25,10 @@ std::string itemKey(int index) {
   return "player.items[" + std::to_string(index) + "]";
 }
 
-void openPage(const char* setting) {
-  std::string url = config::text(setting, "");
+void openPage(int index) {
+  std::string url = offerPage(index);
   if (url.empty()) {
-    debuglog::print(std::string("No address configured for ") + setting);
+    debuglog::print("No page set for the offer of row " + std::to_string(index));
     return;
   }
   device::openUrl(url);
@@ -41,10 +40,10 @@ PurchaseOutcome takeOffer(int index, const ShopItem& item) {
   settings.setMany({{"player.energy", static_cast<double>(player.energy)}, {itemKey(index), 1}});
   if (index == constants.fbID) {
     ui::logItem("Facebook Like");
-    openPage("social.facebookPage");
+    openPage(index);
   } else if (index == constants.twitterID) {
     ui::logItem("Twitter Follow");
-    openPage("social.twitterPage");
+    openPage(index);
   } else {
     ui::logItem("Watched a video");
     if (availableChannel) audio::pause(availableChannel);

@@ -55,8 +55,13 @@ void resetAll();
 // Live display objects in the whole tree (for memory checks).
 size_t liveObjects();
 
+// A card a platform service lays on the stage over every screen (an advert, the photo picker):
+// the back key closes the topmost one still there, as a phone's back key closes a system sheet,
+// and the game does not hear that press. `close` does what the card's own close control does.
+void closeOnBackKey(display::Object* card, std::function<void()> close);
+
 // The device's platform name ("android" or "ios") and a clean device (no back-key listener,
-// busy indicator off, no close asked).
+// busy indicator off, no close asked, no card waiting for the back key).
 void setPlatformName(const std::string& name);
 void resetDevice();
 // No listener for application events or notifications, nothing scheduled, no launch from a
