@@ -52,6 +52,7 @@ int runHeadless(const LaunchOptions& o, long long launch) {
   engine::setBackend(&backend);
   gameclock::setSource(&clock);
   engine::configureDisplay(o.screenW, o.screenH);
+  engine::setPixelRatio(o.pixelRatio);
   // The driver checks what the game asks of a phone's services: their stand-ins answer.
   standins::setPresent(true);
   if (files::documentsFolder().empty()) {
