@@ -23,6 +23,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/log.h"
 #include "platform/scene.h"
+#include "platform/services/standins.h"
 #include "platform/shared/scratch_folder.h"
 #include "platform/shared/virtual_clock.h"
 #include "platform/system.h"
@@ -69,6 +70,9 @@ int runHeadless(const LaunchOptions& o, long long launch) {
   engine::setBackend(&backend);
   gameclock::setSource(&clock);
   engine::configureDisplay(o.screenW, o.screenH);
+  engine::setPixelRatio(o.pixelRatio);
+  // The driver checks what the game asks of a phone's services: their stand-ins answer.
+  standins::setPresent(true);
   if (files::documentsFolder().empty()) {
     if (files::useScratchDocuments().empty()) {
       std::cerr << "cannot make a documents folder\n";

@@ -1,12 +1,14 @@
 #include "app/options.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 const char* usage() {
   return "usage: ovrelund [--headless | --drive] [--documents DIR] [--platform android|ios] [--seed N]\n"
          "                [--now YYYY-MM-DDTHH:MM:SS] [--offline | --online] [--screen WxH]\n"
-         "                [--config FILE] [--board URL] [--assets DIR] [--demo taps|bench]\n"
+         "                [--pixel-ratio R] [--config FILE] [--board URL] [--assets DIR]\n"
+         "                [--demo taps|bench]\n"
          "       ovrelund --decode-save FILE | --encode-save FILE [--config FILE] [--platform P]\n";
 }
 
@@ -66,6 +68,15 @@ bool parseOptions(int argc, char** argv, LaunchOptions& o, std::string& error) {
       }
       o.screenW = w;
       o.screenH = h;
+    } else if (a == "--pixel-ratio") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      double r = std::strtod(v.c_str(), &end);
+      if (!end || *end || v.empty() || !(r >= 1 && r <= 8)) {
+        error = "--pixel-ratio takes device pixels per CSS pixel, 1 to 8";
+        return false;
+      }
+      o.pixelRatio = r;
     } else if (a == "--config") {
       if (!value(o.config)) return false;
     } else if (a == "--board") {

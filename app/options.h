@@ -14,6 +14,7 @@ struct LaunchOptions {
   std::string now;                     // --now YYYY-MM-DDTHH:MM:SS
   std::optional<bool> online;          // --offline / --online
   int screenW = 640, screenH = 960;    // --screen WxH
+  double pixelRatio = 2;               // --pixel-ratio R: device pixels per CSS pixel (headless)
   std::string config;                  // --config FILE
   std::string board;                   // --board URL
   std::string assets;                  // --assets DIR

@@ -10,6 +10,7 @@
 #include "core/state.h"
 #include "core/ui.h"
 #include "platform/display.h"
+#include "platform/leaderboard.h"
 #include "platform/utf8.h"
 
 namespace {
@@ -37,7 +38,9 @@ void ChartsScene::create(const scene::Params&) {
 
   ui::background(view());
 
-  // The notice only tells why the list may be empty; the list is drawn either way.
+  // The notice only tells why the list may be empty; the list is drawn either way. A build with
+  // no board has no chart to fetch: to the player that is the same as being offline.
+  const bool reachesBoard = isOnline && leaderboard::hasBoard();
   double mid = h / 2;
   display::Image* icon = display::newImage(view(), "art/icon_offline.png");
   if (icon) {
@@ -49,7 +52,7 @@ void ChartsScene::create(const scene::Params&) {
   line1->id = "offline_line1";
   display::Text* line2 = ui::text(view(), "offline. :(", w / 2, mid + 40, 16, p.textblack);
   line2->id = "offline_line2";
-  if (isOnline) {
+  if (reachesBoard) {
     if (icon) icon->isVisible = false;
     line1->isVisible = false;
     line2->isVisible = false;

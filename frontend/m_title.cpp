@@ -8,6 +8,7 @@
 #include "core/title_hooks.h"
 #include "core/ui.h"
 #include "economy/lifecycle.h"
+#include "frontend/ov_askforreview.h"
 #include "frontend/play_time.h"
 #include "frontend/title_jokes.h"
 #include "frontend/title_room.h"
@@ -402,7 +403,7 @@ void TitleScene::uploadNetWorth() {
 }
 
 void TitleScene::inviteToRate() {
-  if (player.numruns <= 10 || player.rateapp != 0) return;
+  if (player.numruns <= 10 || player.rateapp != 0 || !reviewCanBeLeft()) return;
   after(kRatingInviteMs, [this] {
     // Another overlay (the quit question) may be up: wait until it has gone.
     auto open = [this] {

@@ -13,6 +13,12 @@
 
 namespace {
 
+// iOS from 10.3 on has the prompt in the app, where the device offers it.
+bool useInAppPrompt() {
+  return whichPlatform == Platform::ios && inAppReviewByVersion(storereview::systemVersion()) &&
+         storereview::promptAvailable();
+}
+
 class AskForReviewOverlay : public scene::Scene {
  public:
   void create(const scene::Params&) override;
@@ -62,11 +68,12 @@ void AskForReviewOverlay::okay() {
   done_ = true;
   scene::hideOverlay(scene::Effect::SlideDown, 200);
   ui::logItem("Wrote review");
-  if (whichPlatform == Platform::ios && inAppReviewByVersion(storereview::systemVersion())) {
+  if (useInAppPrompt()) {
     storereview::showPrompt();
     return;
   }
-  // Older iOS, an unreadable version, and Android: the game's page in the store.
+  // Older iOS, an unreadable version, a device without the prompt, and Android: the game's
+  // page in the store.
   std::string id = whichPlatform == Platform::ios ? config::text("store.appId", "")
                                                   : config::text("store.packageName", "");
   storereview::openStorePage(id);
@@ -80,6 +87,10 @@ void AskForReviewOverlay::cancel() {
 }
 
 }  // namespace
+
+bool reviewCanBeLeft() {
+  return useInAppPrompt() || storereview::hasStorePage();
+}
 
 void registerAskForReview() {
   scene::registerScene("ov_askforreview", [] { return std::make_unique<AskForReviewOverlay>(); });

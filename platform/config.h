@@ -17,6 +17,11 @@ bool loadText(const std::string& text, std::string& error);
 Value get(const std::string& path);
 double number(const std::string& path, double fallback);
 std::string text(const std::string& path, const std::string& fallback);
+// The web address the build sets at `path`, or "" where it sets none: the text is missing or
+// empty, or its host lies under ".invalid", the domain that never resolves and that a settings
+// file holds as the place of an address still to come. Whatever opens an address, and whatever
+// offers to, asks this.
+std::string address(const std::string& path);
 // Overrides one value (command-line options, environment).
 void set(const std::string& path, const Value& value);
 

@@ -38,6 +38,9 @@ using Callback = std::function<void(const Result&)>;
 bool acceptsName(const std::string& name);
 
 void configure(const Config& config);
+// True when there is a board to speak to: an address of the settings, or the stand-in board of
+// tests and the driver. A build without one has no chart to show.
+bool hasBoard();
 // This install's own key (64 lowercase hexadecimal digits), which tells the board that an entry
 // is this install's. The game sets it once the save is read; every add and delete carries it,
 // never in an address and never in the log.
@@ -48,8 +51,8 @@ void remove(const std::string& name, Callback done);
 void fetch(Callback done);
 
 // The client behind the calls above: the real one over HTTP(S), or a stand-in board kept in
-// memory (tests, the driver with no board address). Owned by the caller; nullptr restores the
-// default.
+// memory (tests, the driver with no board address), or none (a window or page built with no
+// board address). Owned by the caller; nullptr restores the default.
 class Client {
  public:
   virtual ~Client() = default;

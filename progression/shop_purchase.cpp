@@ -12,7 +12,6 @@
 #include "core/ui.h"
 #include "platform/ads.h"
 #include "platform/audio.h"
-#include "platform/config.h"
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -22,10 +21,10 @@ namespace {
 
 using Saves = std::vector<std::pair<std::string, Value>>;
 
-void openPage(const char* setting) {
-  std::string url = config::text(setting, "");
+void openPage(int index) {
+  std::string url = offerPage(index);
   if (url.empty()) {
-    debuglog::print(std::string("No address configured for ") + setting);
+    debuglog::print("No page set for the offer of row " + std::to_string(index));
     return;
   }
   device::openUrl(url);
@@ -38,10 +37,10 @@ PurchaseOutcome takeOffer(int index, const ShopItem& item) {
                     {listKey(&Player::items, index), 1}});
   if (index == constants.fbID) {
     ui::logItem("Facebook Like");
-    openPage("social.facebookPage");
+    openPage(index);
   } else if (index == constants.twitterID) {
     ui::logItem("Twitter Follow");
-    openPage("social.twitterPage");
+    openPage(index);
   } else {
     ui::logItem("Watched a video");
     if (availableChannel) audio::pause(availableChannel);

@@ -1,9 +1,16 @@
 #include "progression/shop_rows.h"
 
 #include "core/catalogue.h"
+#include "platform/config.h"
 
 bool itemTaken(int index) {
   return owns(index);
+}
+
+std::string offerPage(int index) {
+  if (index == constants.fbID) return config::address("social.facebookPage");
+  if (index == constants.twitterID) return config::address("social.twitterPage");
+  return "";
 }
 
 namespace {
@@ -48,10 +55,15 @@ bool appOneBoosted() {
   return a.conversionrate != a.lastconversionrate;
 }
 
+bool socialOfferOpen(int index) {
+  return !itemTaken(index) && !offerPage(index).empty();
+}
+
 bool conditionHolds(int index, bool videoLoaded) {
   if (index == constants.videoadID) return videoLoaded;
+  if (index == constants.fbID || index == constants.twitterID) return !offerPage(index).empty();
   if (index == constants.freeenergy) {
-    return !itemTaken(constants.fbID) || !itemTaken(constants.twitterID) ||
+    return socialOfferOpen(constants.fbID) || socialOfferOpen(constants.twitterID) ||
            (!itemTaken(constants.videoadID) && videoLoaded);
   }
   if (int before = requiredRow(index); before && !itemTaken(before)) return false;

@@ -37,7 +37,7 @@ bool testNetworkConnection() {
   // settings stands in only for builds that have none.
   std::string boardHost;
   int boardPort = 0;
-  if (network::hostAndPort(config::text("board.address", ""), boardHost, boardPort)) {
+  if (network::hostAndPort(config::address("board.address"), boardHost, boardPort)) {
     host = boardHost;
     port = boardPort;
   }
@@ -48,7 +48,7 @@ bool testNetworkConnection() {
 
 leaderboard::Config boardSettings() {
   leaderboard::Config c;
-  c.address = config::text("board.address", "");
+  c.address = config::address("board.address");
   c.publicCode = config::text("board.publicCode", "");
   c.privateCode = config::text("board.privateCode", "");
   c.secure = config::number("board.secure", 1) != 0;

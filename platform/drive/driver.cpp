@@ -79,14 +79,18 @@ void settle() {
   tasks::runPending();
 }
 
-json objectJson(display::Object* o) {
-  display::Bounds b = o->contentBounds();
+json boundsJson(const display::Bounds& b) {
+  return {std::round(b.xMin * 10) / 10, std::round(b.yMin * 10) / 10, std::round(b.xMax * 10) / 10,
+          std::round(b.yMax * 10) / 10};
+}
+
+// `touchArea`: where a touch reaches the object now, when one can.
+json objectJson(display::Object* o, const display::Bounds* touchArea) {
   json j = {{"id", o->id},
             {"kind", display::kindName(o->kind())},
-            {"bounds",
-             {std::round(b.xMin * 10) / 10, std::round(b.yMin * 10) / 10, std::round(b.xMax * 10) / 10,
-              std::round(b.yMax * 10) / 10}},
+            {"bounds", boundsJson(o->contentBounds())},
             {"touch", o->hasTouchListener()}};
+  if (touchArea) j["touch_area"] = boundsJson(*touchArea);
   std::string c = o->content();
   if (o->kind() == display::Kind::Image || o->kind() == display::Kind::Sprite ||
       o->kind() == display::Kind::Emitter) {
@@ -244,8 +248,13 @@ Answer ids(const std::string&) {
 }
 
 Answer objects(const std::string&) {
+  std::map<const display::Object*, display::Bounds> areas;
+  for (const engine::TouchArea& a : engine::touchAreas()) areas[a.object] = a.area;
   json t = json::array();
-  for (auto* o : visibleObjects()) t.push_back(objectJson(o));
+  for (auto* o : visibleObjects()) {
+    auto area = areas.find(o);
+    t.push_back(objectJson(o, area == areas.end() ? nullptr : &area->second));
+  }
   return {{"objects", t}};
 }
 

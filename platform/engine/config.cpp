@@ -1,6 +1,8 @@
 // The settings of the build, held as the parsed JSON document and read by path.
 #include "platform/config.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -112,6 +114,41 @@ double number(const std::string& path, double fallback) {
 
 std::string text(const std::string& path, const std::string& fallback) {
   return get(path).textOr(fallback);
+}
+
+namespace {
+
+// The host of "scheme://user@host:port/path?query" (or of "host/path"), lowercase and without
+// the root's trailing dot.
+std::string hostOf(const std::string& url) {
+  std::size_t start = url.find("://");
+  start = start == std::string::npos ? 0 : start + 3;
+  std::size_t end = url.find_first_of("/?#", start);
+  std::string host = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  if (std::size_t at = host.rfind('@'); at != std::string::npos) host = host.substr(at + 1);
+  if (std::size_t colon = host.rfind(':');
+      colon != std::string::npos && host.find(']') == std::string::npos) {
+    host = host.substr(0, colon);
+  }
+  for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  while (!host.empty() && host.back() == '.') host.pop_back();
+  return host;
+}
+
+}  // namespace
+
+std::string address(const std::string& path) {
+  std::string url = text(path, "");
+  std::string host = hostOf(url);
+  const std::string reserved = ".invalid";
+  bool blank = host.empty() || std::any_of(host.begin(), host.end(),
+                                           [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+  if (blank || host == "invalid" ||
+      (host.size() > reserved.size() &&
+       host.compare(host.size() - reserved.size(), reserved.size(), reserved) == 0)) {
+    return "";
+  }
+  return url;
 }
 
 void set(const std::string& path, const Value& value) {

@@ -1,6 +1,9 @@
 // The device: vibration, the back key, the busy indicator, closing, web addresses.
 #include "platform/device.h"
 
+#include <utility>
+#include <vector>
+
 #include "platform/engine/backend.h"
 #include "platform/engine/calls.h"
 #include "platform/engine/runtime.h"
@@ -9,6 +12,8 @@ namespace device {
 
 namespace detail {
 std::function<bool()> g_back;
+// Cards laid on the stage by a service, oldest first, each with what closes it.
+std::vector<std::pair<display::Weak<display::Object>, std::function<void()>>> g_cards;
 bool g_busy = false;
 bool g_close = false;
 std::string g_platform = "android";
@@ -27,7 +32,22 @@ bool hasBackKeyListener() {
   return static_cast<bool>(g_back);
 }
 
+// The topmost card still on the stage closes; false when there is none.
+bool closeTopCard() {
+  while (!g_cards.empty()) {
+    auto [card, close] = g_cards.back();
+    g_cards.pop_back();
+    if (card && close) {
+      close();
+      return true;
+    }
+  }
+  return false;
+}
+
 bool pressBack() {
+  // A card of the platform's own covers the game: the key is the card's, as a system sheet's.
+  if (closeTopCard()) return true;
   if (!g_back) return false;
   auto l = g_back;
   return l();
@@ -63,11 +83,15 @@ std::string platformName() {
 }  // namespace device
 
 namespace engine {
+void closeOnBackKey(display::Object* card, std::function<void()> close) {
+  device::detail::g_cards.emplace_back(card, std::move(close));
+}
 void setPlatformName(const std::string& name) {
   device::detail::g_platform = name;
 }
 void resetDevice() {
   device::detail::g_back = nullptr;
+  device::detail::g_cards.clear();
   device::detail::g_busy = false;
   device::detail::g_close = false;
 }

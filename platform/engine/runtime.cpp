@@ -128,44 +128,6 @@ void removeEnterFrame(int id) {
   g_enterFrame.erase(id);
 }
 
-// Finds the topmost object under (x, y) with a listener that takes the touch.
-namespace {
-
-bool hitWalk(display::Object* o, const display::Touch& base, bool& stopHere, display::Object*& taker);
-
-bool tryChildren(display::Group* g, const display::Touch& base, bool& stop, display::Object*& taker) {
-  // Copy: a listener may remove siblings.
-  std::vector<display::Object*> kids;
-  for (size_t i = 0; i < g->numChildren(); ++i) kids.push_back(g->child(i));
-  for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-    if (hitWalk(*it, base, stop, taker)) return true;
-    if (stop) return false;
-  }
-  return false;
-}
-
-bool hitWalk(display::Object* o, const display::Touch& base, bool& stop, display::Object*& taker) {
-  if (!o->isVisible && !o->isHitTestable) return false;
-  if (o->kind() == display::Kind::Group || o->kind() == display::Kind::ScrollList) {
-    auto* g = static_cast<display::Group*>(o);
-    if (o->kind() == display::Kind::ScrollList && !o->contentBounds().contains(base.x, base.y)) return false;
-    if (tryChildren(g, base, stop, taker)) return true;
-    if (stop) return false;
-  }
-  if (!o->hasTouchListener()) return false;
-  bool shown = o->visibleOnScreen() || o->isHitTestable;
-  if (!shown || !o->contentBounds().contains(base.x, base.y)) return false;
-  display::Touch t = base;
-  t.target = o;
-  if (o->dispatchTouch(t)) {
-    taker = o;
-    return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 void touch(display::Touch::Phase phase, int id, double x, double y) {
   display::Touch t;
   t.phase = phase;
@@ -177,18 +139,20 @@ void touch(display::Touch::Phase phase, int id, double x, double y) {
     t.xStart = x;
     t.yStart = y;
     g_touchFocus.erase(id);
-    display::Object* taker = nullptr;
-    bool stop = false;
-    display::Group& root = display::stage();
-    // While an overlay shows, only it and what lies above it can be touched.
-    display::Object* floor = internal::modalFloor();
-    std::vector<display::Object*> kids;
-    for (size_t i = 0; i < root.numChildren(); ++i) kids.push_back(root.child(i));
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-      if (hitWalk(*it, t, stop, taker)) break;
-      if (*it == floor) break;
+    // A listener may remove other controls: hold them weakly while asking one after another.
+    std::vector<display::Weak<display::Object>> under;
+    for (const TouchArea& a : touchAreas()) {
+      if (a.area.contains(x, y)) under.emplace_back(a.object);
     }
-    if (taker) g_touchFocus[id] = taker;
+    for (auto& w : under) {
+      display::Object* o = w.get();
+      if (!o) continue;
+      t.target = o;
+      if (o->dispatchTouch(t)) {
+        if (w.get()) g_touchFocus[id] = o;  // unless the touch took it away
+        break;
+      }
+    }
     return;
   }
   auto st = g_touchStart.find(id);

@@ -3,6 +3,7 @@
 // the game does not.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/display.h"
 
@@ -33,7 +34,28 @@ long long framesRun();
 int addEnterFrame(std::function<void(double dtMs)> fn);
 void removeEnterFrame(int id);
 
-// Device input, in content coordinates.
+// How many device pixels make one CSS pixel: the page's devicePixelRatio, 1 in a desktop
+// window; a phone's 2 unless the backend says otherwise.
+void setPixelRatio(double ratio);
+double pixelRatio();
+// The smallest touch area a control gets, in content points: 44 CSS pixels on this screen.
+double minTouchPoints();
+
+// Where a control answers a touch (touch_areas.cpp): its drawn bounds, grown invisibly to at
+// least minTouchPoints() a side and kept on the screen, stopping halfway towards any other
+// control that would take the same room. A control grows over the one it lies on (a button
+// over its row or panel, any control over a scrolling list) and never outside its list.
+struct TouchArea {
+  display::Object* object = nullptr;
+  display::Bounds drawn;  // as drawn, inside the lists it scrolls in
+  display::Bounds area;   // where a touch reaches it
+};
+// Every control a touch can reach now, in the order a touch tries them (topmost first; a
+// control wholly under another one, such as a veil, is left out).
+std::vector<TouchArea> touchAreas();
+
+// Device input, in content coordinates. A touch begins on the first control whose touch area
+// holds it and that takes it.
 void touch(display::Touch::Phase phase, int id, double x, double y);
 // Sends began and ended at (x, y).
 void tap(double x, double y);
@@ -55,8 +77,13 @@ void resetAll();
 // Live display objects in the whole tree (for memory checks).
 size_t liveObjects();
 
+// A card a platform service lays on the stage over every screen (an advert, the photo picker):
+// the back key closes the topmost one still there, as a phone's back key closes a system sheet,
+// and the game does not hear that press. `close` does what the card's own close control does.
+void closeOnBackKey(display::Object* card, std::function<void()> close);
+
 // The device's platform name ("android" or "ios") and a clean device (no back-key listener,
-// busy indicator off, no close asked).
+// busy indicator off, no close asked, no card waiting for the back key).
 void setPlatformName(const std::string& name);
 void resetDevice();
 // No listener for application events or notifications, nothing scheduled, no launch from a

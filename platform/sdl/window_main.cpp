@@ -199,6 +199,8 @@ int runWindow(const WindowOptions& o, std::function<void()> startContent) {
     return 1;
   }
   engine::configureDisplay(o.screenW, o.screenH);
+  // The window's pixels are the desktop's own: touch areas are measured in them.
+  engine::setPixelRatio(1);
 
   RealClock realClock;
   std::unique_ptr<gameclock::VirtualClock> virtualClock;

@@ -1,6 +1,7 @@
 // The advert stand-in. Adverts "load" by the setting "standins.adsFill" (1: they fill, 0: they
 // fail), and one that is shown is a card of our own; closing it reports "reward" (videos only)
 // and then "closed". Every answer comes later on the game thread, as a real service's would.
+// Without the stand-ins (the window, the page) there is no advert service: every load fails.
 #include "platform/ads.h"
 
 #include <map>
@@ -9,6 +10,7 @@
 #include "platform/engine/calls.h"
 #include "platform/services/ads_standin.h"
 #include "platform/services/standin_card.h"
+#include "platform/services/standins.h"
 #include "platform/tasks.h"
 
 namespace ads {
@@ -39,7 +41,7 @@ void init(const std::string& appId, bool testMode, std::function<void(const Even
 
 void load(Kind kind, const std::string& unitId) {
   calls::record("ads", std::string("load ") + kindName(kind) + " " + unitId);
-  bool fills = config::number("standins.adsFill", 1) != 0;
+  bool fills = standins::present() && config::number("standins.adsFill", 1) != 0;
   tasks::post([kind, fills] {
     g_loaded[kind] = fills;
     if (g_listener) g_listener(Event{fills ? "loaded" : "failed", kind});

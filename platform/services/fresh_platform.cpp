@@ -8,6 +8,7 @@
 #include "platform/services/ads_standin.h"
 #include "platform/services/gamenetwork_standin.h"
 #include "platform/services/photos_standin.h"
+#include "platform/services/standins.h"
 #include "platform/tasks.h"
 
 void freshPlatform() {
@@ -16,6 +17,7 @@ void freshPlatform() {
   tasks::runPending();
   engine::resetDevice();
   engine::resetSystem();
+  standins::setPresent(true);
   ads::resetStandIn();
   gamenetwork::resetStandIn();
   photos::resetStandIn();

@@ -3,7 +3,8 @@
 // keeps while a game runs goes back to how a new install finds it. The engine drops its tree,
 // scenes, timers, transitions, sound channels, touches and posted tasks; the device and the system
 // forget their listeners, the scheduled notifications and any launch from one; the stand-ins of
-// adverts, the game network and the photo picker sign out and forget; the leaderboard client goes
+// adverts, the game network and the photo picker sign out and forget (and stand in, as the tests
+// and the fuzz target check what the game asks of them); the leaderboard client goes
 // back to the built-in one, unconfigured; the driver lets go of fingers held down and forgets a
 // `quit`; the platform calls and the debug log are emptied. What was set up around the game stays:
 // the backend, the clock, the folders, the settings of the build, the random seed and a forced

@@ -1,6 +1,9 @@
 // The game-network stand-in. Whether the player signs in is the setting
 // "standins.gameNetworkSignIn" (1: yes, 0: the sign-in fails). On iOS starting the service is the
 // sign-in; on Android it only initialises and login() signs in. Results come on a later frame.
+// A build without a game network (the setting "gamenetwork.present" 0, as a browser has none)
+// and a process without the stand-ins (the window, the page) answer every start and sign-in with
+// an error, and show nothing.
 #include "platform/gamenetwork.h"
 
 #include "platform/config.h"
@@ -9,6 +12,7 @@
 #include "platform/motion.h"
 #include "platform/services/gamenetwork_standin.h"
 #include "platform/services/standin_card.h"
+#include "platform/services/standins.h"
 #include "platform/tasks.h"
 
 namespace gamenetwork {
@@ -38,8 +42,17 @@ void showBanner(const std::string& text) {
   });
 }
 
+// Whether there is a game network to speak to at all.
+bool present() {
+  return standins::present() && config::number("gamenetwork.present", 1) != 0;
+}
+
 bool signsIn() {
   return config::number("standins.gameNetworkSignIn", 1) != 0;
+}
+
+Result absent(const std::string& name) {
+  return Result{.name = name, .isError = true, .errorMessage = "no game network", .errorCode = 2};
 }
 
 bool onIos() {
@@ -60,6 +73,10 @@ void answer(Listener listener, Result result) {
 
 void init(Listener listener) {
   calls::record("gamenetwork", "init");
+  if (!present()) {
+    answer(std::move(listener), absent("init"));
+    return;
+  }
   if (onIos()) {
     bool ok = signsIn();
     g_connected = ok;
@@ -73,6 +90,10 @@ void init(Listener listener) {
 
 void login(bool userInitiated, Listener listener) {
   calls::record("gamenetwork", userInitiated ? "login (asked by the player)" : "login");
+  if (!present()) {
+    answer(std::move(listener), absent("login"));
+    return;
+  }
   bool ok = signsIn();
   g_connected = g_connected || ok;
   answer(
@@ -99,6 +120,7 @@ void setHighScore(const std::string& leaderboardId, long long value) {
 
 void showLeaderboards() {
   calls::record("gamenetwork", "show leaderboards");
+  if (!present()) return;
   std::string line = !g_connected      ? "Not signed in."
                      : g_lastScore < 0 ? "No score sent yet."
                                        : "Your net worth: " + std::to_string(g_lastScore);

@@ -1,5 +1,6 @@
 // Routes the game's leaderboard calls to the client in use: one set by setClient, else the real
-// client of this build when a board address is configured, else the in-memory board.
+// client of this build when a board address is configured, else the in-memory board where the
+// stand-ins are (tests, the driver), else none: a build with no board has no chart.
 #include "platform/leaderboard.h"
 
 #include <mutex>
@@ -10,10 +11,30 @@
 #include "platform/services/leaderboard_memory.h"
 #include "platform/services/leaderboard_network.h"
 #include "platform/services/leaderboard_rules.h"
+#include "platform/services/standins.h"
 #include "platform/tasks.h"
 
 namespace leaderboard {
 namespace {
+
+// No board at all: every request fails, later, as a dead network's would.
+class NoBoard : public Client {
+ public:
+  void configure(const Config&) override {}
+  void add(const std::string&, long long, Callback done) override { refuse(std::move(done)); }
+  void remove(const std::string&, Callback done) override { refuse(std::move(done)); }
+  void fetch(Callback done) override { refuse(std::move(done)); }
+
+ private:
+  static void refuse(Callback done) {
+    if (!done) return;
+    tasks::post([done = std::move(done)] {
+      Result r;
+      r.reason = "no board in this build";
+      done(r);
+    });
+  }
+};
 
 struct Dispatch {
   std::mutex mutex;
@@ -21,6 +42,7 @@ struct Dispatch {
   Client* chosen = nullptr;      // from setClient
   std::string installKey;        // from setInstallKey
   MemoryBoard memory;
+  NoBoard none;
 };
 
 Dispatch& dispatch() {
@@ -30,7 +52,7 @@ Dispatch& dispatch() {
 
 Client& defaultClient(Dispatch& d) {
   if (d.config && !d.config->address.empty()) return networkClient();
-  return d.memory;
+  return standins::present() ? static_cast<Client&>(d.memory) : d.none;
 }
 
 Client& current(Dispatch& d) {
@@ -67,6 +89,12 @@ void configure(const Config& config) {
     target = &current(d);
   }
   target->configure(config);
+}
+
+bool hasBoard() {
+  auto& d = dispatch();
+  std::lock_guard lock(d.mutex);
+  return d.chosen || (d.config && !d.config->address.empty()) || standins::present();
 }
 
 void setInstallKey(const std::string& key) {

@@ -16,6 +16,7 @@
 #include "platform/drive/driver.h"
 #include "platform/engine/backend.h"
 #include "platform/engine/calls.h"
+#include "platform/engine/runtime.h"
 #include "platform/photos.h"
 #include "platform/tasks.h"
 
@@ -156,6 +157,7 @@ void showCard() {
     if (t.phase == display::Touch::Phase::Ended) answer({false, "", "cancelled"});
     return true;
   });
+  engine::closeOnBackKey(card, [] { answer({false, "", "cancelled"}); });
   state().card = card;
 }
 

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "platform/config.h"
+#include "platform/engine/runtime.h"
+#include "platform/services/standins.h"
 #include "platform/tasks.h"
 
 namespace standins {
@@ -16,6 +18,8 @@ display::Color grey(double v, double a = 1) {
 }  // namespace
 
 display::Weak<display::Group> showCard(CardLook look) {
+  // A stand-in's card is for the driver and the tests: a player never sees one.
+  if (!present()) return {};
   const double w = display::contentWidth(), h = display::contentHeight();
   // The stand-ins belong to no game: they draw in the font the build names, or the engine's.
   const std::string font = config::text("standins.font", "chava.regular.ttf");
@@ -43,16 +47,20 @@ display::Weak<display::Group> showCard(CardLook look) {
 
   display::Weak<display::Group> self(card);
   auto closed = std::make_shared<bool>(false);
-  close->addTouchListener([self, closed, onClose = std::move(look.onClose)](const display::Touch& t) {
-    if (t.phase != display::Touch::Phase::Ended || *closed) return true;
+  auto closeCard = [self, closed, onClose = std::move(look.onClose)] {
+    if (*closed) return;
     *closed = true;
-    // Removing the card deletes this very listener: leave that to the next frame.
+    // Removing the card deletes the listener that may be asking: leave that to the next frame.
     tasks::post([self, onClose] {
       if (display::Group* g = self.get()) g->removeSelf();
       if (onClose) onClose();
     });
+  };
+  close->addTouchListener([closeCard](const display::Touch& t) {
+    if (t.phase == display::Touch::Phase::Ended) closeCard();
     return true;
   });
+  engine::closeOnBackKey(card, closeCard);
   return self;
 }
 

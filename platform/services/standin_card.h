@@ -1,7 +1,8 @@
 #pragma once
 // The full-screen card the service stand-ins draw in place of a platform's own screen (an
 // advert, the store's review prompt): a veil that swallows every touch, a panel, a title, a line
-// of text and a close control. It lives on the stage above every scene.
+// of text and a close control. It lives on the stage above every scene, and the back key closes
+// it as its close control does.
 #include <functional>
 #include <string>
 
@@ -17,7 +18,8 @@ struct CardLook {
   std::function<void()> onClose;  // runs once, after the card has gone
 };
 
-// Shows the card; returns its group (owned by the stage; gone once closed).
+// Shows the card; returns its group (owned by the stage; gone once closed). Where the stand-ins
+// are not present (the window, the page) nothing is shown and the group is empty.
 display::Weak<display::Group> showCard(CardLook look);
 
 }  // namespace standins

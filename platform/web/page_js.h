@@ -57,6 +57,7 @@ void ovr_notify_schedule(int id, double secondsAhead, const char* text);
 void ovr_notify_cancel_all();
 double ovr_local_seconds();  // the wall clock, local time counted as if it were UTC
 double ovr_millis();         // performance.now()
+double ovr_pixel_ratio();    // devicePixelRatio: device pixels in a CSS pixel
 
 // The page's frame loop and the events it sends back (page_events.cpp).
 void ovr_start_loop();

@@ -26,6 +26,8 @@ int run(const PageOptions& o, std::function<void()> startContent) {
   static PageState state;
   state.drive = o.drive;
   engine::configureDisplay(o.screenW, o.screenH);
+  // A finger is measured in CSS pixels: the touch areas need the page's ratio to them.
+  engine::setPixelRatio(ovr_pixel_ratio());
   if (o.drive) {
     state.virtualClock =
         std::make_unique<gameclock::VirtualClock>(o.launchLocalTime.value_or(state.clock.now()));

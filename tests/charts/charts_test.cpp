@@ -5,7 +5,9 @@
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/ui.h"
+#include "platform/leaderboard.h"
 #include "platform/scene.h"
+#include "platform/services/standins.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -35,6 +37,24 @@ TEST_F(Charts, OfflineShowsTheNoticeAndTheHeadingAlone) {
   EXPECT_EQ(driver::find("offline_line2")->content(), "offline. :(");
   EXPECT_EQ(driver::find("heading")->content(), "AppShop Charts");
   EXPECT_FALSE(visible("row1"));
+}
+
+// The window and the page a player runs, built without a board address: there is no chart to
+// fetch, and the screen says so as it would with no network. With an address it does not.
+TEST_F(Charts, ABuildWithNoBoardShowsTheOfflineNoticeOnline) {
+  isOnline = true;
+  standins::setPresent(false);
+  leaderboard::configure({});
+  enter();
+  EXPECT_TRUE(visible("offline_icon"));
+  EXPECT_TRUE(visible("offline_line1"));
+  EXPECT_EQ(driver::find("heading")->content(), "AppShop Charts");
+
+  leaderboard::Config withBoard;
+  withBoard.address = "https://board.ovrelund.example";
+  leaderboard::configure(withBoard);
+  enter();
+  EXPECT_FALSE(visible("offline_icon"));
 }
 
 TEST_F(Charts, OnlineRowsWithRankColoursAndShades) {

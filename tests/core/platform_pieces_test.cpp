@@ -67,6 +67,36 @@ TEST(BuildSettings, PathsReachIntoObjectsAndArrays) {
   EXPECT_EQ(config::text("board.address", ""), "https://b") << "a failed load changes nothing";
 }
 
+// An address the build has not set yet is empty or held by a name under ".invalid": whatever
+// would open it must see that there is nothing to open.
+TEST(BuildSettings, AnAddressUnderInvalidOrEmptyIsNoAddress) {
+  struct Case {
+    const char* text;
+    bool set;
+  } cases[] = {
+      {"https://ovrelund.example/social", true},
+      {"http://127.0.0.1:8765", true},
+      {"https://invalid.example.org/page", true},  // only the last label counts
+      {"https://social.example.invalidate/x", true},
+      {"", false},
+      {"   ", false},
+      {"https://social.example.invalid/ovrelund", false},
+      {"https://STORE.Example.INVALID/apps", false},
+      {"https://pages.invalid./x", false},
+      {"https://me:pw@pages.invalid:8443/x?y=1", false},
+      {"social.example.invalid/ovrelund", false},
+      {"https://invalid", false},
+      {"https://", false},
+  };
+  for (const Case& c : cases) {
+    config::set("social.facebookPage", std::string(c.text));
+    EXPECT_EQ(config::address("social.facebookPage"), c.set ? c.text : "") << c.text;
+  }
+  config::set("social.facebookPage", 3);
+  EXPECT_EQ(config::address("social.facebookPage"), "") << "a number is no address";
+  EXPECT_EQ(config::address("no.such.setting"), "");
+}
+
 TEST(ProbeAddress, TheBoardsHostAndPortComeFromItsAddress) {
   struct Case {
     const char* url;

@@ -1,9 +1,11 @@
-// The calls the game makes, through the dispatch, against the in-memory board.
+// The calls the game makes, through the dispatch, against the in-memory board, and against none
+// in a build that has no board and no stand-ins.
 #include <gtest/gtest.h>
 
 #include "platform/leaderboard.h"
 #include "platform/services/leaderboard_memory.h"
 #include "platform/services/leaderboard_rules.h"
+#include "platform/services/standins.h"
 #include "platform/tasks.h"
 
 namespace {
@@ -25,10 +27,14 @@ struct Recorded {
 class Dispatch : public ::testing::Test {
  protected:
   void SetUp() override {
+    standins::setPresent(true);
     leaderboard::reset();
     tasks::runPending();
   }
-  void TearDown() override { leaderboard::reset(); }
+  void TearDown() override {
+    standins::setPresent(true);
+    leaderboard::reset();
+  }
 };
 
 std::vector<std::pair<std::string, long long>> names(const std::vector<Entry>& entries) {
@@ -101,6 +107,26 @@ TEST_F(Dispatch, InMemoryBoardRefusesWhatTheServiceRefuses) {
   leaderboard::fetch(fetched.callback());
   tasks::runPending();
   EXPECT_TRUE(fetched.last.entries.empty());
+}
+
+// The window and the page a player runs: with no address there is no board to pretend with.
+TEST_F(Dispatch, WithoutStandInsAndAddressThereIsNoBoard) {
+  standins::setPresent(false);
+  leaderboard::configure({});
+  EXPECT_FALSE(leaderboard::hasBoard());
+  Recorded added, fetched;
+  leaderboard::add("Alpha", 5, added.callback());
+  leaderboard::fetch(fetched.callback());
+  EXPECT_EQ(fetched.calls, 0);  // refused later, as a dead network would be
+  tasks::runPending();
+  EXPECT_FALSE(added.last.ok);
+  EXPECT_FALSE(fetched.last.ok);
+  EXPECT_TRUE(fetched.last.entries.empty());
+
+  leaderboard::Config config;
+  config.address = "https://board.example:8443";
+  leaderboard::configure(config);
+  EXPECT_TRUE(leaderboard::hasBoard());
 }
 
 TEST_F(Dispatch, AClientSetLaterGetsTheSameSettings) {

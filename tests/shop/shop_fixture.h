@@ -20,7 +20,13 @@ class ShopFixture : public GameFixture {
     player.tutorial = 6;
     player.tutorial3 = 1;  // the shop's first-visit balloon already seen, unless a test says otherwise
     setPurse(1, 0, 5);
+    // A build that sets the studio's social pages (the settings files hold places for them).
+    config::set("social.facebookPage", std::string(kFacebookPage));
+    config::set("social.twitterPage", std::string(kTwitterPage));
   }
+
+  static constexpr const char* kFacebookPage = "https://ovrelund.example/social";
+  static constexpr const char* kTwitterPage = "https://ovrelund.example/microblog";
 
   static void setPurse(int level, int64_t money, int64_t energy) {
     player.level = level;

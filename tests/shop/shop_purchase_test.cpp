@@ -181,11 +181,11 @@ TEST_F(ShopPurchase, FreeEnergyOffers) {
   buy(fb);
   EXPECT_EQ(saved("player.energy"), 8);
   EXPECT_EQ(saved("player.items[" + std::to_string(fb) + "]"), 1);
-  EXPECT_EQ(callsOf("device"), std::vector<std::string>{"open https://social.example.invalid/ovrelund"});
+  EXPECT_EQ(callsOf("device"), std::vector<std::string>{std::string("open ") + kFacebookPage});
   EXPECT_TRUE(visible("energy_token"));
   EXPECT_FALSE(addingxp);
   buy(tw);
-  EXPECT_EQ(callsOf("device"), std::vector<std::string>{"open https://microblog.example.invalid/ovrelund"});
+  EXPECT_EQ(callsOf("device"), std::vector<std::string>{std::string("open ") + kTwitterPage});
   buy(video);
   EXPECT_EQ(saved("player.energy"), 12);  // granted before the video has even closed
   EXPECT_TRUE(ads::isShowing());

@@ -97,4 +97,23 @@ TEST_F(ShopRows, FreeEnergySectionFollowsWhatIsLeft) {
   EXPECT_FALSE(offers(true, video));
 }
 
+// A social offer pays for opening a page: where the build sets none (empty, or the place held by
+// an address under ".invalid") the offer is not made, and the free-energy heading goes with the
+// last offer under it.
+TEST_F(ShopRows, ASocialOfferNeedsItsPageSetInTheBuild) {
+  const int head = constants.freeenergy, fb = constants.fbID, tw = constants.twitterID;
+  config::set("social.facebookPage", std::string(""));
+  config::set("social.twitterPage", std::string("https://microblog.example.invalid/ovrelund"));
+  EXPECT_FALSE(offers(true, fb));
+  EXPECT_FALSE(offers(true, tw));
+  EXPECT_EQ(offerPage(fb), "");
+  EXPECT_TRUE(offers(true, head)) << "the video is still there";
+  EXPECT_FALSE(offers(false, head)) << "nothing under the heading";
+
+  config::set("social.twitterPage", std::string(kTwitterPage));
+  EXPECT_TRUE(offers(false, tw));
+  EXPECT_TRUE(offers(false, head));
+  EXPECT_EQ(offerPage(tw), kTwitterPage);
+}
+
 }  // namespace

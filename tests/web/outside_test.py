@@ -1,12 +1,21 @@
 #!/usr/bin/env python3
 """What the game asks of the phone outside itself goes through the browser's own interfaces: in
 plain play, the shop's offer to like the game's social page opens that page (window.open, the
-address from the settings of the web build), all by a player's touches."""
+address from the settings of the web build), all by a player's touches. The site as built here
+sets no page, and then makes no such offer: the test serves it with a page set, as a studio
+would build it for its own host."""
 import datetime
+import json
+import os
+import shutil
+import tempfile
 import time
 
 import studio
+from servers import Site
 from webtest import Page, run
+
+PAGE = "https://ovrelund.example/social"
 
 # Notes what the page asks to open, and opens nothing.
 LISTEN = "window.__opened = []; window.open = (url, ...rest) => { window.__opened.push(String(url)); return null; };"
@@ -17,8 +26,32 @@ def touch(page, name, then, what):
     page.wait_scene(then, 10, what)
 
 
+def site_with_a_page(opts, folder):
+    """The built site, its settings naming the studio's social page (every other file as built)."""
+    copy = os.path.join(folder, "site")
+    shutil.copytree(opts.site, copy, copy_function=os.symlink)
+    path = os.path.join(copy, "config", "web.json")
+    with open(path) as f:
+        settings = json.load(f)
+    settings["social"]["facebookPage"] = PAGE
+    os.remove(path)
+    with open(path, "w") as f:
+        json.dump(settings, f)
+    return Site(opts.source, copy)
+
+
 def test(opts, pages):
-    page = Page(opts)
+    folder = tempfile.mkdtemp(prefix="ovrelund-site-")
+    try:
+        offer_opens_the_page(opts, pages, folder)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def offer_opens_the_page(opts, pages, folder):
+    site = site_with_a_page(opts, folder)
+    pages.append(site)
+    page = Page(opts, site=site)
     pages.append(page)
     b = page.browser
     now = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%dT%H:%M:%SZ")
@@ -47,7 +80,7 @@ def test(opts, pages):
     time.sleep(0.5)
     b.touch(*page.centre_of("okay"))
     b.wait_for("__opened.length > 0", 10, "the social page opened")
-    assert b.evaluate("__opened") == [studio.web_config(opts)["social"]["facebookPage"]], b.evaluate("__opened")
+    assert b.evaluate("__opened") == [PAGE], b.evaluate("__opened")
 
 
 if __name__ == "__main__":

@@ -23,6 +23,10 @@ mergeInto(LibraryManager.library, {
     return performance.now();
   },
 
+  ovr_pixel_ratio: function () {
+    return window.devicePixelRatio || 1;
+  },
+
   // The focused field's place in canvas pixels: the <input> lies there, transparent, so a tap
   // on the field opens the phone's keyboard and the canvas shows what is typed.
   ovr_text_input: function (shown, x, y, w, h, text) {
