@@ -268,13 +268,15 @@
     FS.writeFile(path, bytes);
   }
 
-  // The loading screen's pictures are decoded before the game starts, so its first frame is whole.
-  var FIRST_PICTURES = /^\/assets\/(load_[a-z_0-9]*|art\/symbol[0-9]+(_[24]x)?)\.png$/;
+  // The loading screen's pictures are decoded, and the font made ready, as soon as they are in
+  // (while the program may still be arriving): the first frame is whole, and no later for it.
+  var FIRST_PICTURES = /^\/assets\/(load_[a-z_0-9]*|art\/(symbol|particle_)[a-z0-9]+(_[24]x)?)\.png$/;
   function decodeFirstPictures(l) {
     ovr.predecoded = {};
     if (typeof createImageBitmap !== 'function') return Promise.resolve();
     return Promise.all(l.files.filter(function (f) { return FIRST_PICTURES.test(f.target); }).map(function (f) {
-      var bytes = FS.readFile(f.target);
+      var bytes = l.bytesOf(f.target);
+      if (!bytes) return null;
       return createImageBitmap(new Blob([bytes], {type: pictureType(bytes)})).then(function (b) {
         ovr.predecoded[f.target] = b;
       }, function () {});
@@ -287,12 +289,17 @@
   }
   ovr.pictureType = pictureType;
 
-  function loadFont() {
-    var bytes = FS.readFile('/assets/chava.regular.ttf');  // TrueType or WOFF2, as the site has it
-    if (typeof FontFace !== 'function') return Promise.resolve();
-    var face = new FontFace('OvrelundGame', bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength));
+  function loadFont(l) {
+    var bytes = l.bytesOf('/assets/chava.regular.ttf');  // TrueType or WOFF2, as the site has it
+    if (!bytes || typeof FontFace !== 'function') return Promise.resolve();
+    var face = new FontFace('OvrelundGame', bytes.buffer);
     return face.load().then(function (f) { document.fonts.add(f); });
   }
+  var firstLooks = firstFiles.then(function () {
+    return loader.then(function (l) {
+      return Promise.all([loadFont(l).catch(function () {}), decodeFirstPictures(l)]);
+    });
+  });
 
   // ---- online? ----
   function isLoopbackUrl(u) {
@@ -333,12 +340,18 @@
   // The bar under "Loading Ovrelund…" counts the program's bytes as they arrive, and the program
   // compiles while it downloads where the browser can.
   var programBytes = Number(window.OVRELUND_PROGRAM_BYTES) || 0;
+  var shownBytes = 0, showing = false;
   function showProgress(got) {
-    if (!programBytes || !bar) return;
-    var part = Math.max(0, Math.min(1, got / programBytes));
-    bar.style.display = 'block';
-    fill.style.width = (100 * part).toFixed(1) + '%';
-    bar.setAttribute('aria-valuenow', String(Math.round(100 * part)));
+    shownBytes = got;
+    if (!programBytes || !bar || showing) return;
+    showing = true;  // once a frame, however many pieces arrive meanwhile
+    requestAnimationFrame(function () {
+      showing = false;
+      var part = Math.max(0, Math.min(1, shownBytes / programBytes));
+      bar.style.display = 'block';
+      fill.style.width = (100 * part).toFixed(1) + '%';
+      bar.setAttribute('aria-valuenow', String(Math.round(100 * part)));
+    });
   }
   function countedProgram(res) {
     if (!res.ok) throw new Error('ovrelund.wasm: HTTP ' + res.status);
@@ -405,14 +418,19 @@
 
   // The start: the program and the loading screen's files, the save out of IndexedDB, the font,
   // whether we are online; then the game's main, and the rest of the files while it plays.
-  var started = Promise.all([runtimeReady, loader, firstFiles]).then(function (r) {
+  function mark(name) {
+    if (window.performance && performance.mark) performance.mark(name);
+  }
+  runtimeReady.then(function () { mark('ovrelund: program ready'); });
+  firstFiles.then(function () { mark('ovrelund: first files in'); });
+  var started = Promise.all([runtimeReady, loader, firstFiles, firstLooks]).then(function (r) {
     var l = r[1];
     l.setWriter(writeFile);
     var config = {};
     try { config = JSON.parse(new TextDecoder().decode(FS.readFile('/config/web.json'))); } catch (e) {}
-    return Promise.all([mountDocuments(), loadFont().catch(function () {}), probe(config),
-                        decodeFirstPictures(l)]).then(function (s) {
-      ovr.online = s[2];
+    return Promise.all([mountDocuments(), probe(config)]).then(function (s) {
+      ovr.online = s[1];
+      mark('ovrelund: main');
       say('');
       var status = Module['callMain'](argumentsFor(config));
       s[0].forEach(log);
@@ -426,6 +444,18 @@
   started.catch(function (e) {
     console.error(e);
     say('Ovrelund could not start: ' + e.message);
+  });
+
+  // What installing reads (the manifest, the icons), once the first frame is up.
+  started.then(function () {
+    [['manifest', 'manifest.webmanifest'], ['icon', 'icons/icon-192.png'],
+     ['apple-touch-icon', 'icons/icon-192.png']].forEach(function (l) {
+      var link = document.createElement('link');
+      link.rel = l[0];
+      link.href = l[1];
+      if (l[0] === 'icon') link.type = 'image/png';
+      document.head.appendChild(link);
+    });
   });
 
   // ---- the driver's entry ----

@@ -12,10 +12,12 @@
   // Of each picture the twin the screen shows: "_4x" from a content scale of 4, "_2x" from 2.
   function choose(files, scale) {
     var byName = {};
-    files.forEach(function (f) { byName[f.path] = f; });
+    files.forEach(function (f) {
+      f.target = '/' + f.path;  // where it lies in the page's file system
+      byName[f.path] = f;
+    });
     var wanted = scale >= 4 ? [4, 2] : scale >= 2 ? [2] : [];
     return files.filter(function (f) {
-      if (f.skip) return false;
       var m = TWIN.exec(f.path);
       if (m) {
         var plain = m[1] + m[3];
@@ -139,6 +141,14 @@
       };
       f.promise = tryOnce();
       return f.promise;
+    },
+
+    // A first-stage file's bytes before the program has a file system to hold them.
+    bytesOf: function (target) {
+      for (var i = 0; i < this.held.length; ++i) {
+        if (this.held[i].f.target === target) return new Uint8Array(this.held[i].bytes);
+      }
+      return null;
     },
 
     land: function (f, bytes) {

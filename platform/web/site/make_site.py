@@ -5,9 +5,9 @@ file named with its build's version or its own hash so a new build replaces the 
 
 For a phone's network: pictures go as lossless WebP where that is smaller than their PNG (the
 same pixels), the font as WOFF2, and every file that compresses has a gzip and a Brotli copy
-beside it (NAME.gz, NAME.br) for a host that serves those. assets.json lists every asset with
-its size in pixels (the page measures a picture before it arrives) and its place in the order
-of loading_order.txt.
+beside it (NAME.gz, NAME.br) for a host that serves those. assets.json lists every asset the
+page may load, in the order of loading_order.txt, with a picture's size in pixels (the page
+measures a picture before it arrives).
 
 The board the site plays against comes from config/web.json, or from the environment at build
 time: OVRELUND_WEB_BOARD (its address), OVRELUND_BOARD_PUBLIC_CODE, OVRELUND_BOARD_PRIVATE_CODE.
@@ -221,19 +221,17 @@ def main():
     write(os.path.join(a.out, "config", "web.json"), settings)
     entries.append(("config/web.json", "config/web.json", settings, None, True))
 
-    def listed(url, name, data, size, loaded):
+    # One entry a file: its address (with its hash), its place in the page's file system, the
+    # stage it is fetched in, a picture's size in pixels. In the order of loading_order.txt.
+    def listed(url, name, data, size):
         place, stage = rank(name, order)
-        e = {"url": url + "?v=" + digest(data)[:12], "path": name, "target": "/" + ("assets/" + name if
-             url.startswith("assets/") else name), "bytes": len(data), "order": place, "stage": stage}
+        e = {"url": url + "?v=" + digest(data)[:12], "path": ("assets/" + name if url.startswith("assets/") else name),
+             "stage": "start" if name == "config/web.json" else stage}
         if size:
             e["w"], e["h"] = size
-        if name == "config/web.json":
-            e["stage"], e["order"] = "start", -1
-        if not loaded:
-            e["skip"] = True
-        return e
+        return (-1 if name == "config/web.json" else place, name), e
 
-    files = sorted((listed(*e) for e in entries), key=lambda e: (e["order"], e["path"]))
+    files = [e for _, e in sorted((listed(*e[:4]) for e in entries if e[4]), key=lambda k: k[0])]
     listing_bytes = (json.dumps({"files": files}, separators=(",", ":")) + "\n").encode()
 
     program = {name: read(os.path.join(a.program, name)) for name in ("ovrelund.js", "ovrelund.wasm")}
@@ -278,7 +276,7 @@ def main():
         if m:
             return m.group(2) == "2"
         base, ext = os.path.splitext(e["path"])
-        return not e.get("skip") and base + "_2x" + ext not in names
+        return base + "_2x" + ext not in names
     phone = [e for e in files if chosen(e)]
     page_files = ["index.html", "loader.js", "boot.js", "events.js", "ovrelund.js", "ovrelund.wasm", "assets.json"]
     before = sum(map(wire, page_files)) + sum(wire(e["url"]) for e in phone if e["stage"] == "start")
