@@ -69,7 +69,8 @@ mergeInto(LibraryManager.library, {
       if (!(path in OVRPictures.decoded)) OVRPictures.decode(path);
       var pic = OVRPictures.decoded[path];
       // Off the screen a drawing must be whole now: what the browser has not decoded yet, the
-      // program reads itself (ovr_decode_picture).
+      // program reads itself (ovr_decode_picture) where it can. It reads PNG only: a WebP stays
+      // the browser's to decode, and is drawn once it has.
       if (pic === null && OVRCanvas.ctx && OVRCanvas.ctx !== OVRCanvas.screen() && !OVRPictures.coming(path)) {
         if (!OVRPictures.installed) {
           OVRPictures.installed = true;
@@ -80,7 +81,7 @@ mergeInto(LibraryManager.library, {
             OVRPictures.decoded[p] = {source: c, w: w, h: h};
           };
         }
-        if (!Module['ccall']('ovr_decode_picture', 'number', ['string'], [path])) OVRPictures.decoded[path] = false;
+        Module['ccall']('ovr_decode_picture', 'number', ['string'], [path]);
         pic = OVRPictures.decoded[path];
       }
       return pic;

@@ -7,7 +7,7 @@
 
   var TWIN = /^(.*)_([24])x(\.[a-z0-9]+)$/;
   var AT_ONCE = 4;           // fetches at a time once the game runs
-  var RETRY_MS = [1000, 2000, 4000, 8000];
+  var RETRY_MS = [1000, 2000, 4000];
 
   // Of each picture the twin the screen shows: "_4x" from a content scale of 4, "_2x" from 2.
   function choose(files, scale) {
@@ -136,7 +136,15 @@
         }, function (e) {
           ++self.failing;
           var wait = RETRY_MS[Math.min(attempt++, RETRY_MS.length - 1)];
-          return new Promise(function (r) { setTimeout(r, wait); }).then(tryOnce);
+          return new Promise(function (r) {
+            var timer = setTimeout(again, wait);
+            function again() {
+              clearTimeout(timer);
+              window.removeEventListener('online', again);
+              r();
+            }
+            window.addEventListener('online', again);  // the network is back: at once
+          }).then(tryOnce);
         });
       };
       f.promise = tryOnce();
