@@ -65,8 +65,12 @@ def test(opts, pages):
 
     # A new studio as a player makes it, at a player's pace.
     reach(page, "m_title")
-    time.sleep(2.8)  # the title's buttons come up about 2.5 s in
-    p.cmd("tap play")
+    time.sleep(2.5)  # the title's buttons come up about 2.5 s in: a busy machine takes longer
+    for _ in range(40):  # until a tap takes (it needs the button up and on the screen)
+        b.drive("tap play")
+        time.sleep(0.25)
+        if p.scene() != "m_title":
+            break
     reach(page, "m_devname")
     p.cmd("type Tess")
     p.cmd("enter")

@@ -33,6 +33,9 @@ TWIN = re.compile(r"^(.*)_([24])x(\.[a-z]+)$")
 COMPRESSIBLE = (".js", ".wasm", ".json", ".html", ".ttf", ".webmanifest", ".txt", ".svg")
 # Lossless (with the colour under transparent pixels kept too): the page draws the same pixels.
 CWEBP = ["cwebp", "-quiet", "-lossless", "-exact", "-z", "6", "-mt"]
+# Masks stay PNG: a custom icon is drawn through its mask and saved at once, off the screen,
+# where the program reads the mask itself (it reads PNG) if the browser has not decoded it yet.
+KEEP_PNG = ("*mask*",)
 
 
 def digest(data):
@@ -185,7 +188,8 @@ def served_assets(assets, converter):
         loaded = os.path.basename(rel) not in NOT_LOADED
         size = png_size(data) if rel.endswith(".png") else None
         url = rel
-        if loaded and size:
+        if loaded and size and not any(fnmatch.fnmatchcase(rel, "*/" + p) or fnmatch.fnmatchcase(rel, p)
+                                       for p in KEEP_PNG):
             webp = converter.picture(data)
             if webp:
                 url, data = rel[:-4] + ".webp", webp
