@@ -428,6 +428,7 @@
     l.setWriter(writeFile);
     var config = {};
     try { config = JSON.parse(new TextDecoder().decode(FS.readFile('/config/web.json'))); } catch (e) {}
+    // The save is read from here on (mountDocuments): whatever must come first goes before it.
     return Promise.all([mountDocuments(), probe(config)]).then(function (s) {
       ovr.online = s[1];
       mark('ovrelund: main');
