@@ -89,6 +89,9 @@ def title_tappable_ms(browser, timeout=60):
 
 def first_visit(site):
     with Browser(**PHONE) as b:
+        # The page's console lines would each cross to us at 4x: a player's browser has no such
+        # listener (answers to evaluate still come).
+        b.call("Runtime.disable")
         b.call("Emulation.setCPUThrottlingRate", {"rate": 4})
         b.call("Network.emulateNetworkConditions", SLOW_4G)
         since = log_length(site)
