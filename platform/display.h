@@ -317,8 +317,11 @@ Group& stage();
 double contentWidth();
 double contentHeight();
 double contentScale();  // device pixels per point
-// The image file to draw for `file` at the current content scale ("_2x" when 2 or more and present).
+// The image file to draw for `file` at the current content scale: "_4x" from 4, else "_2x" from
+// 2, where the game ships one; else `file` itself.
 std::string imageFileFor(const std::string& file);
+// How many of that file's pixels make one point: 1, 2 or 4.
+double imagePixelsPerPoint(const std::string& file);
 // Top inset of the device (extra header height); 0 on the desktop.
 double topInset();
 

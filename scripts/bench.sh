@@ -40,6 +40,11 @@ if [ -x "$here/bench-window.sh" ]; then
   echo "== window (needs Xvfb)"
   "$here/bench-window.sh" "$build" | tee "$work/window.txt" || echo "  (the window benchmark failed)"
 fi
+if [ -f "$here/../bench/web/first_visit_bench.py" ]; then
+  echo "== web build: a first visit over slow 4G on a mid-range phone, and a repeat visit (about 2 minutes)"
+  /usr/bin/python3 "$here/../bench/web/first_visit_bench.py" | tee "$work/first_visit.txt" ||
+    echo "  (the first-visit benchmark failed)"
+fi
 if [ -f "$here/../bench/web/web_bench.py" ]; then
   echo "== web build in headless Chromium (about 2 minutes)"
   /usr/bin/python3 "$here/../bench/web/web_bench.py" --bin "$build/bin" | tee "$work/web.txt" ||

@@ -143,6 +143,32 @@ if web.exists():
             add(f"web: {label} after 10 min of play", f"{z / 1024:.1f} MB", f"{a / 1024:.1f} MB after 1 min", z / a,
                 "flat (~1x)")
 
+first = work / "first_visit.txt"
+if first.exists():
+    f = dict(line.split(": ", 1) for line in first.read_text().splitlines() if ": " in line)
+
+    def value(key):
+        try:
+            return float(f[key].split()[0])
+        except (KeyError, ValueError, IndexError):
+            return None
+
+    blank = f.get("blank page over slow 4G ms", "?")
+    for key, label, target in (("slow 4G first frame ms (median)", "web, slow 4G, 4x: first drawn frame", 2500),
+                               ("slow 4G title tappable ms (median)", "web, slow 4G, 4x: title tappable", 9000)):
+        if value(key) is not None:
+            add(label, f"{value(key):.0f} ms", f"{target} ms target (blank page {blank} ms)", value(key) / target,
+                "< 1x")
+    kb = 1000
+    for key, label, target in (("slow 4G bytes before the first frame", "web, slow 4G: bytes before the first frame", 600),
+                               ("slow 4G bytes of the first visit", "web, slow 4G: bytes of the whole first visit",
+                                3000)):
+        if value(key) is not None:
+            add(label, f"{value(key) / kb:.0f} KB", f"{target} KB target", value(key) / kb / target, "< 1x")
+    if value("repeat visit first frame ms (median)") is not None:
+        m = value("repeat visit first frame ms (median)")
+        add("web, repeat visit, unthrottled: first drawn frame", f"{m:.0f} ms", "500 ms target", m / 500, "< 1x")
+
 widths = [max(len(str(r[i])) for r in rows + [("benchmark", "figure", "against", "ratio", "target")]) for i in range(5)]
 def line(r):
     return "  ".join(str(c).ljust(w) for c, w in zip(r, widths))

@@ -37,7 +37,8 @@ def gzipped(path):
 def site_files(site):
     for root, _, files in os.walk(site):
         for f in files:
-            yield os.path.join(root, f)
+            if not f.endswith((".gz", ".br")):  # the compressed copies beside the files
+                yield os.path.join(root, f)
 
 
 def first_visit_bytes(opts, site):

@@ -33,7 +33,7 @@ Sound load(const std::string& file, bool stream) {
   for (size_t i = 0; i < g_sounds.size(); ++i) {
     if (g_sounds[i].file == file) return static_cast<Sound>(i + 1);
   }
-  if (!files::fileSystem().exists(files::resourcePath(file))) return 0;
+  if (!engine::backend().hasResource(files::resourcePath(file))) return 0;
   g_sounds.push_back({file, stream});
   return static_cast<Sound>(g_sounds.size());
 }

@@ -1,5 +1,7 @@
 #include "platform/engine/backend.h"
 
+#include "platform/files.h"
+
 namespace engine {
 
 namespace {
@@ -20,6 +22,10 @@ class NullBackend : public Backend {
 Backend* g_backend = nullptr;
 
 }  // namespace
+
+bool Backend::hasResource(const std::string& path) {
+  return files::fileSystem().exists(path);
+}
 
 void setBackend(Backend* b) {
   g_backend = b;

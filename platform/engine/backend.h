@@ -1,7 +1,10 @@
 #pragma once
 // What a backend supplies to the engine: measuring, drawing, sound output. The headless backend
-// measures by rule and draws nothing; the SDL backend does it for real.
+// measures by rule and draws nothing; the SDL backend does it for real; the web page's backend
+// also has the game's files arrive while it plays.
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/display.h"
 
@@ -12,6 +15,15 @@ class Backend {
   virtual ~Backend() = default;
   // `path` is a full path; false when the file is missing or not a picture.
   virtual bool imageSize(const std::string& path, display::Size& out) = 0;
+  // Whether one of the game's own files (a full path) exists, there already or on its way: the
+  // web page fetches most of them while the game runs.
+  virtual bool hasResource(const std::string& path);
+  // Whether the picture (a full path) can be drawn now; a backend that has every file from the
+  // start can always.
+  virtual bool pictureReady(const std::string& /*path*/) { return true; }
+  // Calls `ready` once every picture of `paths` can be drawn (at once if they can), and shows
+  // the player meanwhile that something is on its way.
+  virtual void whenPicturesReady(std::vector<std::string> /*paths*/, std::function<void()> ready) { ready(); }
   virtual display::Size textSize(const std::string& text, const std::string& font, double size,
                                  double wrapWidth) = 0;
   // Draws the stage (called once a frame after everything has moved).

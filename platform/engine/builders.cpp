@@ -63,11 +63,21 @@ double topInset() {
 }
 
 std::string imageFileFor(const std::string& file) {
-  if (contentScale() < 2) return file;
+  const double scale = contentScale();
   auto dot = file.rfind('.');
-  if (dot == std::string::npos) return file;
-  std::string hi = file.substr(0, dot) + "_2x" + file.substr(dot);
-  return files::fileSystem().exists(files::resourcePath(hi)) ? hi : file;
+  if (scale < 2 || dot == std::string::npos) return file;
+  for (int k : {4, 2}) {
+    if (scale < k) continue;
+    std::string twin = file.substr(0, dot) + "_" + std::to_string(k) + "x" + file.substr(dot);
+    if (engine::backend().hasResource(files::resourcePath(twin))) return twin;
+  }
+  return file;
+}
+
+double imagePixelsPerPoint(const std::string& file) {
+  const std::string shown = imageFileFor(file);
+  if (shown == file) return 1;
+  return shown.compare(shown.rfind('.') - 3, 3, "_4x") == 0 ? 4 : 2;
 }
 
 Size measureText(const std::string& text, const std::string& font, double size, double wrapWidth) {
@@ -77,11 +87,12 @@ Size measureText(const std::string& text, const std::string& font, double size, 
 bool imageSize(const std::string& file, Folder folder, Size& out) {
   std::string path = fullPath(file, folder);
   if (path.empty()) return false;
-  // A "_2x" file is twice the size in pixels but the same size in points.
+  // A "_2x" file is twice the size in pixels but the same size in points ("_4x": four times).
   if (!engine::backend().imageSize(path, out)) return false;
-  if (folder == Folder::Resources && path.size() > 3 && imageFileFor(file) != file) {
-    out.w /= 2;
-    out.h /= 2;
+  if (folder == Folder::Resources) {
+    const double k = imagePixelsPerPoint(file);
+    out.w /= k;
+    out.h /= k;
   }
   return true;
 }

@@ -2,6 +2,7 @@
 // Seams between the engine's own files; nothing outside platform/engine and the backends uses these.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/display.h"
 
@@ -18,6 +19,18 @@ void resetAudio();
 // The virtual millisecond clock the headless build runs on.
 void setVirtualMillis(double ms);
 double virtualMillis();
+
+// While a new screen waits for its pictures the game's time stands still: timers and
+// transitions do not move, and once released they go on as if no time had passed (each hold is
+// released once; holds nest). Frames, drawing and sprites' pictures go on meanwhile.
+void holdGameTime();
+void releaseGameTime();
+bool gameTimeHeld();
+// Moves every timer's and transition's clock on by `ms` (the time the game stood still).
+void shiftTimers(double ms);
+void shiftTransitions(double ms);
+// The pictures (full paths) that `root` and everything in it draws but the backend cannot draw yet.
+std::vector<std::string> picturesNotReady(display::Object* root);
 
 // The view of the overlay showing now (touches stop there), or nullptr.
 display::Object* modalFloor();

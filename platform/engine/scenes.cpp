@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/engine/backend.h"
 #include "platform/engine/internal.h"
 #include "platform/engine/runtime.h"
 #include "platform/scene.h"
@@ -101,6 +102,31 @@ class Manager {
     s.reset();
   }
 
+  // A screen just built whose pictures cannot all be drawn yet waits for them, unseen, with the
+  // game's time standing still and the screen before it still shown; then `go` runs. False when
+  // nothing is missing (always, where every file is there from the start).
+  bool waitForPictures(display::Group* view, std::function<void()> go) {
+    std::vector<std::string> missing = engine::internal::picturesNotReady(view);
+    if (missing.empty()) return false;
+    busy = true;
+    view->isVisible = false;
+    engine::internal::holdGameTime();
+    holding = true;
+    display::Weak<display::Group> seen(view);
+    const int generation = resets;
+    engine::backend().whenPicturesReady(std::move(missing), [this, seen, generation, go] {
+      // Heard outside the frame: the screen goes on at the next safe point.
+      tasks::post([this, seen, generation, go] {
+        if (generation != resets || !holding) return;  // the scenes were reset meanwhile
+        holding = false;
+        engine::internal::releaseGameTime();
+        if (display::Group* v = seen.get()) v->isVisible = true;
+        go();
+      });
+    });
+    return true;
+  }
+
   void doGoto(const std::string& name, const Options& options) {
     // An overlay never outlives the scene it was shown over, nor does one waiting to show.
     waiting.clear();
@@ -109,13 +135,17 @@ class Manager {
       overlay->hide(Phase::Did);
       discard(overlay);
     }
-    std::unique_ptr<Scene> next = build(name, options.params, nullptr);
-    if (!next) return;
+    incoming = build(name, options.params, nullptr);
+    if (!incoming) return;
+    if (!waitForPictures(incoming->view_, [this, options] { startGoto(options); })) startGoto(options);
+  }
+
+  void startGoto(const Options& options) {
     // The old scene's view stays below the new one while they move.
-    next->show(Phase::Will);
+    incoming->show(Phase::Will);
     if (current) current->hide(Phase::Will);
     double w = display::contentWidth();
-    display::Group* nv = next->view_;
+    display::Group* nv = incoming->view_;
     display::Group* ov = current ? current->view_ : nullptr;
     auto complete = [this]() {
       if (current) current->hide(Phase::Did);
@@ -125,7 +155,6 @@ class Manager {
       discard(old);
       finish();
     };
-    incoming = std::move(next);
     double time = options.time;
     if (options.effect == Effect::None || time <= 0) {
       complete();
@@ -172,6 +201,11 @@ class Manager {
     if (!factories.count(name)) return;
     if (options.onOpen) options.onOpen();
     overlay = build(name, options.params, current.get());
+    if (!overlay) return;
+    if (!waitForPictures(overlay->view_, [this, options] { startOverlay(options); })) startOverlay(options);
+  }
+
+  void startOverlay(const Options& options) {
     if (!overlay) return;
     overlay->show(Phase::Will);
     display::Group* v = overlay->view_;
@@ -280,6 +314,8 @@ class Manager {
   }
 
   std::unique_ptr<Scene> incoming;
+  bool holding = false;  // a screen waits for its pictures (the game's time is held)
+  int resets = 0;
 };
 
 void registerScene(const std::string& name, Factory factory) {
@@ -330,6 +366,11 @@ bool isTransitioning() {
 
 void reset() {
   auto& m = Manager::get();
+  ++m.resets;
+  if (m.holding) {
+    m.holding = false;
+    engine::internal::releaseGameTime();
+  }
   m.queue.clear();
   m.waiting.clear();
   m.busy = false;

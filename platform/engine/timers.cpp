@@ -66,6 +66,7 @@ size_t activeCount() {
 namespace engine::internal {
 
 void fireTimersUntil(double nowMs) {
+  if (gameTimeHeld()) return;
   // Fire the earliest due timer, one at a time, so a timer started or cancelled by another
   // is honoured within the same frame.
   for (;;) {
@@ -93,6 +94,10 @@ void fireTimersUntil(double nowMs) {
     }
     fn(count);
   }
+}
+
+void shiftTimers(double ms) {
+  for (auto& [id, t] : timers::detail::g_timers) t.due += ms;
 }
 
 void resetTimers() {

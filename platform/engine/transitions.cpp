@@ -159,6 +159,7 @@ namespace engine::internal {
 
 void stepTransitions(double nowMs) {
   using namespace transition::detail;
+  if (gameTimeHeld()) return;
   static int depth = 0;  // a completion may start a zero-length transition, which steps again
   ++depth;
   // Only the transitions that exist now take this step; ones started by completions wait.
@@ -184,6 +185,10 @@ void stepTransitions(double nowMs) {
     for (auto& c : t.channels) *c.field = c.from + (c.to - c.from) * k;
   }
   if (--depth == 0) sweep();
+}
+
+void shiftTransitions(double ms) {
+  for (auto& t : transition::detail::g_tweens) t.start += ms;
 }
 
 void resetTransitions() {

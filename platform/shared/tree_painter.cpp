@@ -23,7 +23,7 @@ const TreePainter::Art& TreePainter::artFor(const std::string& file) {
   auto it = art_.find(file);
   if (it != art_.end()) return it->second;
   std::string shown = display::imageFileFor(file);
-  Art a{files::resourcePath(shown), shown != file ? 2.0 : 1.0};
+  Art a{files::resourcePath(shown), display::imagePixelsPerPoint(file)};
   return art_.emplace(file, a).first->second;
 }
 

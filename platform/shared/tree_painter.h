@@ -26,7 +26,7 @@ class TreePainter {
   // A picture the game names by file, as found on disk.
   struct Art {
     std::string path;
-    double pixelsPerPoint = 1;  // 2 for a "_2x" file
+    double pixelsPerPoint = 1;  // 2 for a "_2x" file, 4 for a "_4x" one
   };
   // A text set in one piece: left, centred or right in a box `boxW` wide at (x0, y0);
   // `wrap` > 0 breaks it into lines that wide.

@@ -14,6 +14,7 @@
 #include "platform/shared/web_address.h"
 #include "platform/tasks.h"
 #include "platform/web/page_js.h"
+#include "platform/web/site_files.h"
 
 namespace webpage {
 
@@ -38,10 +39,25 @@ CanvasBackend::CanvasBackend(int screenW, int screenH, bool scripted)
 }
 
 bool CanvasBackend::imageSize(const std::string& path, display::Size& out) {
+  if (sitePictureSize(path, out)) return true;  // the site's own, arrived or not
   int w = 0, h = 0;
-  if (!png::readSize(path, w, h)) return false;
+  if (!png::readSize(path, w, h)) return false;  // the player's icons in the documents folder
   out = {static_cast<double>(w), static_cast<double>(h)};
   return true;
+}
+
+bool CanvasBackend::hasResource(const std::string& path) {
+  return siteHasFile(path);
+}
+
+// A driven page has every file before the game starts and plays on the virtual clock: its
+// screens never wait (a picture the browser is still decoding shows a frame later).
+bool CanvasBackend::pictureReady(const std::string& path) {
+  return scripted_ || webpage::pictureReady(path);
+}
+
+void CanvasBackend::whenPicturesReady(std::vector<std::string> paths, std::function<void()> ready) {
+  webpage::whenPicturesReady(std::move(paths), std::move(ready));
 }
 
 display::Size CanvasBackend::textSize(const std::string& text, const std::string&, double size,

@@ -1,8 +1,8 @@
 #pragma once
 // The web build's backend: draws the stage on the page's canvas, letterboxed and centred,
-// measures with the game's font as the canvas sets it, reads picture sizes from the files in
-// the page's file system, plays through Web Audio, and hands vibration, addresses and alerts
-// to the browser.
+// measures with the game's font as the canvas sets it, knows the site's pictures and their sizes
+// before they arrive (a screen waits for its own), plays through Web Audio, and hands vibration,
+// addresses and alerts to the browser.
 #include <string>
 
 #include "platform/shared/stage_backend.h"
@@ -18,6 +18,9 @@ class CanvasBackend : public pictures::StageBackend {
   CanvasBackend(int screenW, int screenH, bool scripted);
 
   bool imageSize(const std::string& path, display::Size& out) override;
+  bool hasResource(const std::string& path) override;
+  bool pictureReady(const std::string& path) override;
+  void whenPicturesReady(std::vector<std::string> paths, std::function<void()> ready) override;
   display::Size textSize(const std::string& text, const std::string& font, double size,
                          double wrapWidth) override;
   void present() override;

@@ -4,9 +4,12 @@
 
 # Small before fast: the program is downloaded on a phone's network, and its frames are cheap.
 set(OVRELUND_WEB_OPT "-Os" CACHE STRING "Optimisation of the web program")
+# Exceptions in WebAssembly itself: a smaller program than the JavaScript way (every phone browser
+# of the last years runs it).
+set(OVRELUND_WEB_EXCEPTIONS "-fwasm-exceptions" CACHE STRING "How the web program throws")
 set(CMAKE_CXX_FLAGS_RELEASE "-DNDEBUG")
-add_compile_options(${OVRELUND_WEB_OPT} -fexceptions)
-add_link_options(${OVRELUND_WEB_OPT} -fexceptions)
+add_compile_options(${OVRELUND_WEB_OPT} ${OVRELUND_WEB_EXCEPTIONS})
+add_link_options(${OVRELUND_WEB_OPT} ${OVRELUND_WEB_EXCEPTIONS})
 
 # Header-only libraries from Debian, each through a folder of its own: pointing at /usr/include
 # itself would put the system's C headers before Emscripten's.

@@ -29,9 +29,10 @@ inline std::set<std::string> assetManifest() {
   return names;
 }
 
-// "art/x.png" -> "art/x_2x.png", the high-resolution twin the display picks at scale 2 and up.
-inline std::string doubleSizeName(const std::string& name) {
-  return name.substr(0, name.size() - 4) + "_2x.png";
+// "art/x.png" -> "art/x_2x.png" (k = 2), the high-resolution twin the display picks at scale 2
+// and 3, or "art/x_4x.png" (k = 4), the one it picks from scale 4.
+inline std::string scaledName(const std::string& name, int k) {
+  return name.substr(0, name.size() - 4) + "_" + std::to_string(k) + "x.png";
 }
 
 struct PixelSize {

@@ -16,9 +16,9 @@ namespace {
 
 using assets_test::assetManifest;
 using assets_test::assetsDir;
-using assets_test::doubleSizeName;
 using assets_test::PixelSize;
 using assets_test::pngSize;
+using assets_test::scaledName;
 
 std::string readFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -101,14 +101,16 @@ TEST(Assets, EveryImageTheGameNamesIsInTheManifest) {
   for (const auto& name : imagesTheGameNames()) EXPECT_TRUE(manifest.count(name)) << name;
 }
 
-TEST(Assets, EveryManifestImageShipsPlainAndTwiceTheSize) {
+TEST(Assets, EveryManifestImageShipsPlainTwiceAndFourTimesTheSize) {
   for (const auto& name : assetManifest()) {
     const auto plain = pngSize(assetsDir() / name);
-    const auto twice = pngSize(assetsDir() / doubleSizeName(name));
     ASSERT_TRUE(plain) << name << " is missing or not a PNG";
-    ASSERT_TRUE(twice) << doubleSizeName(name) << " is missing or not a PNG";
     EXPECT_GT(plain->width, 0u) << name;
-    EXPECT_EQ(*twice, (PixelSize{plain->width * 2, plain->height * 2})) << name;
+    for (int k : {2, 4}) {
+      const auto scaled = pngSize(assetsDir() / scaledName(name, k));
+      ASSERT_TRUE(scaled) << scaledName(name, k) << " is missing or not a PNG";
+      EXPECT_EQ(*scaled, (PixelSize{plain->width * k, plain->height * k})) << scaledName(name, k);
+    }
   }
 }
 

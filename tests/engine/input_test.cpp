@@ -1,10 +1,14 @@
 // Touch hand-off in lists, text-field edits and the content area.
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine_fixture.h"
 #include "platform/display.h"
 #include "platform/engine/runtime.h"
+#include "platform/files.h"
+#include "platform/shared/png.h"
 
 using InputTest = EngineTest;
 using Phase = display::Touch::Phase;
@@ -124,9 +128,37 @@ INSTANTIATE_TEST_SUITE_P(Screens, ContentAreaTest,
                                            AreaCase{1080, 1920, 360, 640, 3},
                                            AreaCase{200, 300, 320, 480, 0.625}));
 
-TEST_F(InputTest, HighResolutionImagesAreChosenAtScaleTwo) {
-  engine::configureDisplay(320, 480);
-  EXPECT_EQ(display::imageFileFor("art/x.png"), "art/x.png");
+// Of a picture's twins the sharpest the game ships for the scale, each the same size in points.
+TEST_F(InputTest, EachContentScaleDrawsTheSharpestTwinShipped) {
+  const std::string folder = ::testing::TempDir() + "ovrelund-twins";
+  std::filesystem::create_directories(folder + "/art");
+  const std::vector<unsigned char> pixels(12 * 8 * 4, 255);
+  for (auto [name, k] : std::vector<std::pair<std::string, int>>{
+           {"x.png", 1}, {"x_2x.png", 2}, {"x_4x.png", 4}, {"y.png", 1}, {"y_2x.png", 2}}) {
+    ASSERT_TRUE(png::writeRgba(folder + "/art/" + name, 3 * k, 2 * k, pixels.data()));
+  }
+  const std::string before = files::resourceFolder();
+  files::setResourceFolder(folder);
+  struct Screen {
+    int w, h;
+    const char *x, *y;
+  };
+  for (const Screen& s : {Screen{320, 480, "art/x.png", "art/y.png"},             // scale 1
+                          Screen{1170, 2532, "art/x_2x.png", "art/y_2x.png"},     // 390 x 844 at 3x: scale 3
+                          Screen{1290, 2796, "art/x_4x.png", "art/y_2x.png"},     // 430 x 932 at 3x: scale 4
+                          Screen{1536, 2048, "art/x_4x.png", "art/y_2x.png"}}) {  // a 768 x 1024 tablet
+    engine::configureDisplay(s.w, s.h);
+    EXPECT_EQ(display::imageFileFor("art/x.png"), s.x) << s.w << "x" << s.h;
+    EXPECT_EQ(display::imageFileFor("art/y.png"), s.y) << s.w << "x" << s.h;
+    for (const char* file : {"art/x.png", "art/y.png"}) {
+      display::Size size;
+      ASSERT_TRUE(display::imageSize(file, display::Folder::Resources, size));
+      EXPECT_EQ(size.w, 3) << file << " at " << s.w << "x" << s.h;
+      EXPECT_EQ(size.h, 2) << file << " at " << s.w << "x" << s.h;
+    }
+  }
+  files::setResourceFolder(before);
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(InputTest, TheWheelScrollsTheTopmostListUnderItAndNothingElse) {

@@ -1,11 +1,15 @@
 // The scene lifecycle and modal overlays.
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine_fixture.h"
 #include "platform/display.h"
+#include "platform/motion.h"
 #include "platform/scene.h"
 #include "platform/tasks.h"
 
@@ -195,4 +199,122 @@ TEST_F(ScenesTest, TheZoomLeavesTheVeilFullScreenAndOnlyThePanelGrows) {
   EXPECT_EQ(v->child(2)->id, "button");
   EXPECT_NEAR(find("panel")->contentBounds().width(), 200, 1e-6);
   EXPECT_DOUBLE_EQ(v->alpha, 1);
+}
+
+namespace {
+
+// A backend whose pictures come late, as the web page's do: "art/late.png" cannot be drawn until
+// the test says it has arrived.
+class LateBackend : public headless::Backend {
+ public:
+  bool imageSize(const std::string&, display::Size& out) override {
+    out = {10, 10};
+    return true;
+  }
+  bool hasResource(const std::string&) override { return true; }
+  bool pictureReady(const std::string& path) override {
+    return arrived || path.find("late") == std::string::npos;
+  }
+  void whenPicturesReady(std::vector<std::string> paths, std::function<void()> ready) override {
+    asked = paths;
+    then = std::move(ready);
+  }
+  void arrive() {
+    arrived = true;
+    if (then) std::exchange(then, nullptr)();
+  }
+  bool arrived = false;
+  std::vector<std::string> asked;
+  std::function<void()> then;
+};
+
+// Draws the late picture, and times its entrance: a timer and a transition started at create.
+class Pictured : public scene::Scene {
+ public:
+  explicit Pictured(std::string tag) : tag_(std::move(tag)) {}
+  void create(const scene::Params&) override {
+    auto* img = display::newImage(view(), "art/late.png");
+    img->id = "late";
+    after(300, [this] { g_events.push_back(tag_ + ".entrance timer"); });
+    transition::to(img, {.x = 100.0}, {.time = 400});
+  }
+  void show(scene::Phase p) override {
+    if (p == scene::Phase::Did) g_events.push_back(tag_ + ".show did");
+  }
+
+ private:
+  std::string tag_;
+};
+
+class PictureWaitTest : public ScenesTest {
+ protected:
+  void SetUp() override {
+    ScenesTest::SetUp();
+    engine::setBackend(&late_);
+    for (const char* n : {"m_late", "ov_late"}) {
+      scene::registerScene(n, [n] { return std::make_unique<Pictured>(n); });
+    }
+    scene::gotoScene("m_one");
+    engine::advance(34);
+    g_events.clear();
+  }
+  void TearDown() override {
+    engine::resetAll();
+    engine::setBackend(&backend_);
+  }
+  display::Object* late() { return scene::current()->view()->child(0); }
+  LateBackend late_;
+};
+
+}  // namespace
+
+TEST_F(PictureWaitTest, AScreenWaitsUnseenForItsPicturesWithTheGamesTimeStandingStill) {
+  int ticks = 0;
+  timers::every(1000, [&] { ++ticks; });  // a tick that runs under every screen, as the sales tick
+  scene::gotoScene("m_late", {.effect = scene::Effect::FromRight, .time = 200, .params = {}});
+  engine::advance(5000);
+  EXPECT_EQ(scene::currentName(), "m_one") << "the screen before stays while the pictures come";
+  ASSERT_EQ(late_.asked.size(), 1u);
+  EXPECT_NE(late_.asked[0].find("art/late"), std::string::npos);
+  EXPECT_EQ(ticks, 0);
+  EXPECT_TRUE(g_events.empty()) << "no timer of the waiting screen ran";
+  EXPECT_TRUE(scene::isTransitioning());
+
+  late_.arrive();
+  engine::advance(1500);
+  EXPECT_EQ(scene::currentName(), "m_late");
+  EXPECT_EQ(ticks, 1) << "the tick went on where it stood, not five seconds behind";
+  // The entrance keeps its timing from the moment the screen could be seen.
+  std::vector<std::string> own;
+  std::copy_if(g_events.begin(), g_events.end(), std::back_inserter(own),
+               [](const std::string& e) { return e.rfind("m_late.", 0) == 0; });
+  EXPECT_EQ(own, (std::vector<std::string>{"m_late.show did", "m_late.entrance timer"}));
+  EXPECT_TRUE(late()->isVisible);
+  EXPECT_DOUBLE_EQ(late()->x, 100);
+}
+
+TEST_F(PictureWaitTest, AnOverlayWaitsUnseenAndTheScreenBelowTakesNoTouch) {
+  scene::showOverlay("ov_late", {.effect = scene::Effect::ZoomFade, .time = 200, .params = {}});
+  engine::advance(2000);
+  ASSERT_EQ(scene::overlayName(), "ov_late");
+  EXPECT_FALSE(scene::overlay()->view()->isVisible);
+  engine::tap(10, 10);
+  EXPECT_TRUE(g_events.empty());
+  late_.arrive();
+  engine::advance(300);
+  EXPECT_TRUE(scene::overlay()->view()->isVisible);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"ov_late.show did"}));
+}
+
+TEST_F(PictureWaitTest, AResetWhileAScreenWaitsLetsTheTimeGoOn) {
+  scene::gotoScene("m_late");
+  engine::advance(100);
+  scene::reset();
+  int fired = 0;
+  timers::after(100, [&] { ++fired; });
+  engine::advance(200);
+  EXPECT_EQ(fired, 1);
+  late_.arrive();  // the answer for the screen that is gone changes nothing
+  engine::advance(100);
+  EXPECT_EQ(scene::currentName(), "");
 }

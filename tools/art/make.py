@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws every image of the game as SVG and renders each to PNG, plain and _2x.
+"""Draws every image of the game as SVG and renders each to PNG: plain, _2x and _4x.
 
     python3 tools/art/make.py            # write tools/art/svg/, render assets/, write the manifest
     python3 tools/art/make.py --svg-only # only write the SVG sources
@@ -42,15 +42,19 @@ def svg_path(name):
     return os.path.join(HERE, "svg", name.replace("art/", "").replace(".png", ".svg"))
 
 
+# The display picks "_2x" at a content scale of 2 or 3 and "_4x" from 4 (big phones, tablets).
+SCALES = (1, 2, 4)
+
+
 def png_paths(name):
     plain = os.path.join(ROOT, "assets", name)
-    return plain, plain[:-4] + "_2x.png"
+    return [plain] + [plain[:-4] + f"_{k}x.png" for k in SCALES[1:]]
 
 
 def render(name, w, h):
     env = dict(os.environ, FONTCONFIG_FILE=os.path.join(HERE, "fonts.conf"))
     src = svg_path(name)
-    for out, k in zip(png_paths(name), (1, 2)):
+    for out, k in zip(png_paths(name), SCALES):
         os.makedirs(os.path.dirname(out), exist_ok=True)
         subprocess.run(["rsvg-convert", "-w", str(w * k), "-h", str(h * k), "-o", out, src],
                        check=True, env=env)

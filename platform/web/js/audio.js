@@ -35,6 +35,13 @@ mergeInto(LibraryManager.library, {
       if (waiting) return waiting.push(then);
       OVRAudio.buffers['~' + path] = [then];
       var ctx = OVRAudio.ctx();
+      var loader = Module['ovr'].loader;
+      if (loader && loader.state(path) === 'coming') {
+        // Still on its way from the site: played once it is here, if it is still wanted then.
+        delete OVRAudio.buffers['~' + path];
+        loader.whenArrived(path, function () { OVRAudio.load(path, then); });
+        return;
+      }
       var bytes;
       try { bytes = FS.readFile(path); } catch (e) { OVRAudio.buffers[path] = false; return; }
       var copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);

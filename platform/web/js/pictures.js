@@ -7,8 +7,18 @@ mergeInto(LibraryManager.library, {
     variants: {},  // path|mask|colour -> {source}
     variantCount: 0,
     installed: false,
-    type: function (path) {
-      return /\.jpe?g$/i.test(path) ? 'image/jpeg' : 'image/png';
+    type: function (path, bytes) {
+      if (/\.jpe?g$/i.test(path)) return 'image/jpeg';
+      return Module['ovr'].pictureType ? Module['ovr'].pictureType(bytes) : 'image/png';
+    },
+    // The program hears of every picture that became drawable or failed (a screen may wait for it).
+    settled: function () {
+      if (Module['_ovr_pictures_settled']) Module['_ovr_pictures_settled']();
+    },
+    // Still on its way from the site: decoded once it has arrived.
+    coming: function (path) {
+      var loader = Module['ovr'].loader;
+      return !!loader && loader.state(path) === 'coming';
     },
     decode: function (path) {
       var early = Module['ovr'].predecoded && Module['ovr'].predecoded[path];
@@ -18,6 +28,14 @@ mergeInto(LibraryManager.library, {
         return;
       }
       OVRPictures.decoded[path] = null;
+      if (OVRPictures.coming(path)) {
+        Module['ovr'].loader.whenArrived(path, function () {
+          if (OVRPictures.decoded[path] !== null) return;
+          delete OVRPictures.decoded[path];
+          OVRPictures.decode(path);
+        });
+        return;
+      }
       var bytes;
       try {
         bytes = FS.readFile(path);
@@ -25,15 +43,17 @@ mergeInto(LibraryManager.library, {
         OVRPictures.decoded[path] = false;
         return;
       }
-      var blob = new Blob([bytes], {type: OVRPictures.type(path)});
+      var blob = new Blob([bytes], {type: OVRPictures.type(path, bytes)});
       var done = function (source, w, h) {
         // A file replaced while it was decoding is decoded again on its next use.
         if (OVRPictures.decoded[path] === null) OVRPictures.decoded[path] = {source: source, w: w, h: h};
         Module['ovr'].redraw();
+        OVRPictures.settled();
       };
       var fail = function () {
         if (OVRPictures.decoded[path] === null) OVRPictures.decoded[path] = false;
         Module['ovr'].redraw();
+        OVRPictures.settled();
       };
       if (typeof createImageBitmap === 'function') {
         createImageBitmap(blob).then(function (b) { done(b, b.width, b.height); }, fail);
@@ -49,8 +69,9 @@ mergeInto(LibraryManager.library, {
       if (!(path in OVRPictures.decoded)) OVRPictures.decode(path);
       var pic = OVRPictures.decoded[path];
       // Off the screen a drawing must be whole now: what the browser has not decoded yet, the
-      // program reads itself (ovr_decode_picture).
-      if (pic === null && OVRCanvas.ctx && OVRCanvas.ctx !== OVRCanvas.screen()) {
+      // program reads itself (ovr_decode_picture) where it can. It reads PNG only: a WebP stays
+      // the browser's to decode, and is drawn once it has.
+      if (pic === null && OVRCanvas.ctx && OVRCanvas.ctx !== OVRCanvas.screen() && !OVRPictures.coming(path)) {
         if (!OVRPictures.installed) {
           OVRPictures.installed = true;
           Module['ovr'].pictureFromPixels = function (p, pixels, w, h) {
@@ -60,7 +81,7 @@ mergeInto(LibraryManager.library, {
             OVRPictures.decoded[p] = {source: c, w: w, h: h};
           };
         }
-        if (!Module['ccall']('ovr_decode_picture', 'number', ['string'], [path])) OVRPictures.decoded[path] = false;
+        Module['ccall']('ovr_decode_picture', 'number', ['string'], [path]);
         pic = OVRPictures.decoded[path];
       }
       return pic;
@@ -95,6 +116,12 @@ mergeInto(LibraryManager.library, {
     // null while something is decoding, false when it cannot be drawn.
     get: function (path, mask, r, g, b) {
       var pic = OVRPictures.base(path);
+      // A picture asked for on the screen before it has even arrived: a screen that did not wait
+      // for it (the page's tests count these; there should be none).
+      if (pic === null && OVRPictures.coming(path) && OVRCanvas.ctx === OVRCanvas.screen()) {
+        var early = Module['ovr'].drawnBeforeArrival = Module['ovr'].drawnBeforeArrival || {};
+        early[path] = (early[path] || 0) + 1;
+      }
       if (!pic) return pic;
       var plain = r >= 0.999 && g >= 0.999 && b >= 0.999;
       if (!mask && plain) return pic;

@@ -1,6 +1,7 @@
-// Starting Ovrelund in the page: the program and the assets load side by side, the save comes
-// out of IndexedDB, the font is made ready, the board (or the browser) says whether we are
-// online, and then the game's main runs. The page's events reach the game through events.js.
+// Starting Ovrelund in the page: the program (with a bar of its bytes) and what the loading
+// screen draws load side by side (loader.js), the save comes out of IndexedDB, the font is made
+// ready, the board (or the browser) says whether we are online, and then the game's main runs;
+// the other assets follow while it plays. The page's events reach the game through events.js.
 (function () {
   'use strict';
   var version = window.OVRELUND_VERSION || 'dev';
@@ -9,9 +10,13 @@
   var canvas = document.getElementById('screen');
   var input = document.getElementById('typing');
   var notice = document.getElementById('notice');
+  var message = document.getElementById('message');
+  var bar = document.getElementById('bar');
+  var fill = document.getElementById('fill');
 
   function say(text) {
-    notice.textContent = text;
+    message.textContent = text;
+    if (bar) bar.style.display = 'none';
     notice.style.display = text ? 'flex' : 'none';
   }
 
@@ -221,7 +226,6 @@
   }
 
   // ---- what to load ----
-  var contentScale = 1;
   function screenPixels() {
     var dpr = window.devicePixelRatio || 1;
     var w = Math.round(stage.clientWidth * dpr), h = Math.round(stage.clientHeight * dpr);
@@ -230,81 +234,72 @@
     h = Math.max(100, Math.min(10000, h));
     return {w: w, h: h};
   }
-  // The content area's rule (as the engine computes it): high-resolution art from a scale of 2.
-  function usesHighResolution(px) {
-    return px.w / 2 >= 320 && px.h / 2 >= 480;
-  }
-
-  function fetchBytes(url) {
-    return fetch(url).then(function (res) {
-      if (!res.ok) throw new Error(url + ': HTTP ' + res.status);
-      return res.arrayBuffer();
+  // The content area's rule (as the engine computes it): the scale that picks the art's twins.
+  function contentScale(px) {
+    var scale = 1;
+    [1, 1.5, 2, 3, 4, 6, 8].every(function (s) {
+      if (px.w / s < 320 || px.h / s < 480) return false;
+      scale = s;
+      return true;
     });
-  }
-
-  // Of each picture only the one the screen shows: "_2x" where there is one at scale 2 or more.
-  function chooseAssets(list, high) {
-    var names = {};
-    list.forEach(function (f) { names[f.path] = true; });
-    return list.filter(function (f) {
-      if (f.skip) return false;
-      var m = /^(.*)_2x(\.[a-z]+)$/.exec(f.path);
-      if (m) return high;
-      var dot = f.path.lastIndexOf('.');
-      var hi = f.path.slice(0, dot) + '_2x' + f.path.slice(dot);
-      return !(high && names[hi]);
-    });
+    return scale;
   }
 
   var px = screenPixels();
-  var loaded = fetch('assets.json?v=' + version).then(function (res) {
+  // The driven page has every file before the game starts, so that scripts play the same game
+  // each time; a player's page starts once the loading screen's own files are in.
+  var everyFileFirst = params.has('drive');
+  var loader = fetch('assets.json?v=' + version).then(function (res) {
     if (!res.ok) throw new Error('assets.json: HTTP ' + res.status);
     return res.json();
   }).then(function (manifest) {
-    var chosen = chooseAssets(manifest.files, usesHighResolution(px));
-    var urls = chosen.map(function (f) { return f.url; });
-    return Promise.all(chosen.map(function (f) {
-      return fetchBytes(f.url).then(function (bytes) { return {path: f.target, bytes: bytes}; });
-    })).then(function (files) {
-      // The worker keeps exactly these for the next visit without a network.
-      if (navigator.serviceWorker && navigator.serviceWorker.controller) {
-        navigator.serviceWorker.controller.postMessage({keep: urls});
-      }
-      ovr.usedUrls = urls;
-      return files;
-    });
+    ovr.loader = new window.OvrelundLoader(manifest, contentScale(px));
+    return ovr.loader;
   });
+  var firstFiles = loader.then(function (l) { return l.fetchNow(everyFileFirst ? null : 'start'); });
 
-  function writeFiles(files) {
-    files.forEach(function (f) {
-      var parts = f.path.split('/');
-      var dir = '';
-      for (var i = 1; i < parts.length - 1; ++i) {
-        dir += '/' + parts[i];
-        try { FS.mkdir(dir); } catch (e) {}
-      }
-      FS.writeFile(f.path, new Uint8Array(f.bytes));
-    });
+  function writeFile(path, bytes) {
+    var parts = path.split('/');
+    var dir = '';
+    for (var i = 1; i < parts.length - 1; ++i) {
+      dir += '/' + parts[i];
+      try { FS.mkdir(dir); } catch (e) {}
+    }
+    FS.writeFile(path, bytes);
   }
 
-  // The loading screen's pictures are decoded before the game starts, so its first frame is whole.
-  var FIRST_PICTURES = /^\/assets\/(load_[a-z_0-9]*|art\/symbol[0-9]+(_2x)?)\.png$/;
-  function decodeFirstPictures(files) {
+  // The loading screen's pictures are decoded, and the font made ready, as soon as they are in
+  // (while the program may still be arriving): the first frame is whole, and no later for it.
+  var FIRST_PICTURES = /^\/assets\/(load_[a-z_0-9]*|art\/(symbol|particle_)[a-z0-9]+(_[24]x)?)\.png$/;
+  function decodeFirstPictures(l) {
     ovr.predecoded = {};
     if (typeof createImageBitmap !== 'function') return Promise.resolve();
-    return Promise.all(files.filter(function (f) { return FIRST_PICTURES.test(f.path); }).map(function (f) {
-      return createImageBitmap(new Blob([f.bytes], {type: 'image/png'})).then(function (b) {
-        ovr.predecoded[f.path] = b;
+    return Promise.all(l.files.filter(function (f) { return FIRST_PICTURES.test(f.target); }).map(function (f) {
+      var bytes = l.bytesOf(f.target);
+      if (!bytes) return null;
+      return createImageBitmap(new Blob([bytes], {type: pictureType(bytes)})).then(function (b) {
+        ovr.predecoded[f.target] = b;
       }, function () {});
     }));
   }
+  // What a picture file holds, by its first bytes (a WebP keeps the game's ".png" name).
+  function pictureType(bytes) {
+    var riff = bytes[0] === 0x52 && bytes[1] === 0x49 && bytes[2] === 0x46 && bytes[3] === 0x46;
+    return riff && bytes[8] === 0x57 && bytes[9] === 0x45 ? 'image/webp' : 'image/png';
+  }
+  ovr.pictureType = pictureType;
 
-  function loadFont() {
-    var bytes = FS.readFile('/assets/chava.regular.ttf');
-    if (typeof FontFace !== 'function') return Promise.resolve();
-    var face = new FontFace('OvrelundGame', bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength));
+  function loadFont(l) {
+    var bytes = l.bytesOf('/assets/chava.regular.ttf');  // TrueType or WOFF2, as the site has it
+    if (!bytes || typeof FontFace !== 'function') return Promise.resolve();
+    var face = new FontFace('OvrelundGame', bytes.buffer);
     return face.load().then(function (f) { document.fonts.add(f); });
   }
+  var firstLooks = firstFiles.then(function () {
+    return loader.then(function (l) {
+      return Promise.all([loadFont(l).catch(function () {}), decodeFirstPictures(l)]);
+    });
+  });
 
   // ---- online? ----
   function isLoopbackUrl(u) {
@@ -342,11 +337,57 @@
   }
 
   // ---- the program ----
+  // The bar under "Loading Ovrelund…" counts the program's bytes as they arrive, and the program
+  // compiles while it downloads where the browser can.
+  var programBytes = Number(window.OVRELUND_PROGRAM_BYTES) || 0;
+  var shownBytes = 0, showing = false;
+  function showProgress(got) {
+    shownBytes = got;
+    if (!programBytes || !bar || showing) return;
+    showing = true;  // once a frame, however many pieces arrive meanwhile
+    requestAnimationFrame(function () {
+      showing = false;
+      var part = Math.max(0, Math.min(1, shownBytes / programBytes));
+      bar.style.display = 'block';
+      fill.style.width = (100 * part).toFixed(1) + '%';
+      bar.setAttribute('aria-valuenow', String(Math.round(100 * part)));
+    });
+  }
+  function countedProgram(res) {
+    if (!res.ok) throw new Error('ovrelund.wasm: HTTP ' + res.status);
+    if (!res.body || typeof ReadableStream !== 'function') return res;
+    var reader = res.body.getReader(), got = 0;
+    var counted = new ReadableStream({
+      pull: function (controller) {
+        return reader.read().then(function (r) {
+          if (r.done) return controller.close();
+          got += r.value.length;
+          showProgress(got);
+          controller.enqueue(r.value);
+        });
+      },
+    });
+    return new Response(counted, {headers: {'Content-Type': 'application/wasm'}});
+  }
+  function instantiateProgram(imports, receive) {
+    fetch('ovrelund.wasm?v=' + version).then(countedProgram).then(function (res) {
+      if (typeof WebAssembly.instantiateStreaming === 'function') {
+        return WebAssembly.instantiateStreaming(res, imports);
+      }
+      return res.arrayBuffer().then(function (b) { return WebAssembly.instantiate(b, imports); });
+    }).then(function (r) { receive(r.instance, r.module); }, function (e) {
+      console.error(e);
+      say('Ovrelund could not be loaded. Check the connection and reload.');
+    });
+    return {};
+  }
+
   var runtimeReady = new Promise(function (resolve) {
     window.Module = {
       ovr: ovr,
       noInitialRun: true,
       locateFile: function (name) { return name + '?v=' + version; },
+      instantiateWasm: instantiateProgram,
       onRuntimeInitialized: resolve,
       print: function (t) { console.log(t); },
       // The game's log lines (plain lines without levels).
@@ -375,25 +416,47 @@
     }, function () {});
   }
 
-  var started = Promise.all([runtimeReady, loaded]).then(function (r) {
-    writeFiles(r[1]);
+  // The start: the program and the loading screen's files, the save out of IndexedDB, the font,
+  // whether we are online; then the game's main, and the rest of the files while it plays.
+  function mark(name) {
+    if (window.performance && performance.mark) performance.mark(name);
+  }
+  runtimeReady.then(function () { mark('ovrelund: program ready'); });
+  firstFiles.then(function () { mark('ovrelund: first files in'); });
+  var started = Promise.all([runtimeReady, loader, firstFiles, firstLooks]).then(function (r) {
+    var l = r[1];
+    l.setWriter(writeFile);
     var config = {};
     try { config = JSON.parse(new TextDecoder().decode(FS.readFile('/config/web.json'))); } catch (e) {}
-    return Promise.all([mountDocuments(), loadFont().catch(function () {}), probe(config),
-                        decodeFirstPictures(r[1])]).then(function (s) {
-      ovr.online = s[2];
+    // The save is read from here on (mountDocuments): whatever must come first goes before it.
+    return Promise.all([mountDocuments(), probe(config)]).then(function (s) {
+      ovr.online = s[1];
+      mark('ovrelund: main');
       say('');
       var status = Module['callMain'](argumentsFor(config));
       s[0].forEach(log);
       ovr.started = true;
       // The first frame is drawn before main returns: the time to it, from the navigation's start.
       window.ovrelund.firstFrameMs = performance.now();
+      l.flow();
       return status;
     });
   });
   started.catch(function (e) {
     console.error(e);
     say('Ovrelund could not start: ' + e.message);
+  });
+
+  // What installing reads (the manifest, the icons), once the first frame is up.
+  started.then(function () {
+    [['manifest', 'manifest.webmanifest'], ['icon', 'icons/icon-192.png'],
+     ['apple-touch-icon', 'icons/icon-192.png']].forEach(function (l) {
+      var link = document.createElement('link');
+      link.rel = l[0];
+      link.href = l[1];
+      if (l[0] === 'icon') link.type = 'image/png';
+      document.head.appendChild(link);
+    });
   });
 
   // ---- the driver's entry ----
@@ -408,13 +471,14 @@
   };
 
   // ---- offline after the first visit ----
+  // The worker is set up once every file has arrived, so that on a first visit it copies what
+  // the page already has instead of fetching it beside the page; it is handed the page's list.
   if ('serviceWorker' in navigator && (location.protocol === 'https:' || pageOnLoopback)) {
-    navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'}).then(function (reg) {
-      // On the first visit the worker starts after the page has loaded its files: hand it the list.
+    started.then(function () { return ovr.loader.all(); }).then(function () {
       var keep = function (worker) {
-        if (worker && ovr.usedUrls) worker.postMessage({keep: ovr.usedUrls});
+        if (worker) worker.postMessage({keep: ovr.loader.urls()});
       };
-      loaded.then(function () {
+      return navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'}).then(function (reg) {
         if (reg.active) keep(reg.active);
         navigator.serviceWorker.ready.then(function (r) { keep(r.active); });
         // A new build's worker takes over with only its shell: it learns the assets from us too.
@@ -422,6 +486,6 @@
           keep(navigator.serviceWorker.controller);
         });
       });
-    }, function (e) { console.log('No offline copy: ' + e); });
+    }).catch(function (e) { console.log('No offline copy: ' + e); });
   }
 })();
