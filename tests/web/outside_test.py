@@ -26,10 +26,18 @@ def touch(page, name, then, what):
     page.wait_scene(then, 10, what)
 
 
+def link_or_copy(src, dst):
+    try:
+        os.link(src, dst)
+    except OSError:
+        shutil.copy2(src, dst)
+
+
 def site_with_a_page(opts, folder):
     """The built site, its settings naming the studio's social page (every other file as built)."""
     copy = os.path.join(folder, "site")
-    shutil.copytree(opts.site, copy, copy_function=os.symlink)
+    # Hard links, not symbolic ones: the server refuses a file whose real path leaves its folder.
+    shutil.copytree(opts.site, copy, copy_function=link_or_copy)
     path = os.path.join(copy, "config", "web.json")
     with open(path) as f:
         settings = json.load(f)
