@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/value.h"
+
 // Every whole number a double holds exactly; larger counts are not ones the game can have made.
 inline constexpr double kMaxWhole = 9007199254740992.0;
 // Bound of the small counters (levels, stints, rates, days): far above any the game reaches.
@@ -18,6 +20,8 @@ std::optional<double> savedWhole(const std::string& key, double lo, double hi);
 // Names and titles hold letters, digits and spaces, at most apptitlelimit of them; anything
 // else a hand edit put in is dropped rather than the whole text.
 std::string savedTitle(const std::string& key);
+// The same rule for a value read from elsewhere (a studio file's save).
+std::string titleText(const Value& stored);
 
 // A text of printable ASCII, at most `maxLength` long, or nothing.
 std::optional<std::string> savedPrintable(const std::string& key, std::size_t maxLength);

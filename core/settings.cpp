@@ -20,19 +20,23 @@ void Settings::load() {
     if (files::documentExists(kFileName)) files::moveDocument(kFileName, kUnreadableCopy, ignored);
     return;
   }
-  auto key = saveKeyFromConfig();
-  if (!key) {
+  if (!saveKeyFromConfig()) {
     debuglog::print("Couldn't load settings: no save key in the settings of the build");
     return;
   }
   std::map<std::string, Value> decoded;
-  if (json::decodeFlat(openSave(file, *key), decoded)) {
+  if (decode(file, decoded)) {
     values_ = std::move(decoded);
     return;
   }
   // The game now starts anew and its first set overwrites this file; keep the old bytes aside.
   std::string ignored;
   files::replaceDocument(kUnreadableCopy, file, ignored);
+}
+
+bool Settings::decode(const std::string& file, std::map<std::string, Value>& out) {
+  auto key = saveKeyFromConfig();
+  return key && json::decodeFlat(openSave(file, *key), out);
 }
 
 Value Settings::get(const std::string& key) const {
