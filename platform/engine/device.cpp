@@ -1,4 +1,4 @@
-// The device: vibration, the back key, the busy indicator, closing, web addresses.
+// The device: vibration, the back key, the busy indicator, closing and starting again, web addresses.
 #include "platform/device.h"
 
 #include "platform/engine/backend.h"
@@ -11,6 +11,7 @@ namespace detail {
 std::function<bool()> g_back;
 bool g_busy = false;
 bool g_close = false;
+bool g_restart = false;
 std::string g_platform = "android";
 }  // namespace detail
 using namespace detail;
@@ -51,6 +52,15 @@ bool closeRequested() {
   return g_close;
 }
 
+void restart() {
+  calls::record("device", "restart");
+  g_restart = true;
+}
+
+bool restartRequested() {
+  return g_restart;
+}
+
 void openUrl(const std::string& url) {
   calls::record("device", "open " + url);
   engine::backend().openUrl(url);
@@ -70,5 +80,6 @@ void resetDevice() {
   device::detail::g_back = nullptr;
   device::detail::g_busy = false;
   device::detail::g_close = false;
+  device::detail::g_restart = false;
 }
 }  // namespace engine
