@@ -167,8 +167,15 @@ void OptionsScene::chooseTheme(int t) {
 
 namespace {
 
-// The back key returns to the title.
+// The back key returns to the title; a question or notice of the studio rows it closes first, as
+// the shop's purchase question is closed.
 void onBack() {
+  const std::string shown = scene::overlayName();
+  if (shown == "ov_confirmimport" || shown == "ov_studionotice") {
+    cancelImport();
+    backkey::closeOverlay();
+    return;
+  }
   backkey::goBack("m_title");
 }
 

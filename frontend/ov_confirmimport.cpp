@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "core/keyhandler.h"
 #include "core/ui.h"
 #include "frontend/studio_panel.h"
 #include "frontend/studio_transfer.h"
@@ -19,6 +18,9 @@ class ConfirmImportOverlay : public scene::Scene {
                      {{"cancel", "art/icon_cancel.png", p.red, [this] { answer(false); }},
                       {"okay", "art/icon_okay.png", p.green, [this] { answer(true); }}});
   }
+
+  // The studio waiting for the answer never outlives its question (the back key, a new screen).
+  void destroy() override { cancelImport(); }
 
   void answer(bool yes) {
     if (done_) return;
@@ -39,8 +41,4 @@ class ConfirmImportOverlay : public scene::Scene {
 
 void registerConfirmImport() {
   scene::registerScene("ov_confirmimport", [] { return std::make_unique<ConfirmImportOverlay>(); });
-  answerBackKey("ov_confirmimport", [] {
-    cancelImport();
-    backkey::closeOverlay();
-  });
 }

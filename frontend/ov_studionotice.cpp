@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "core/keyhandler.h"
 #include "core/ui.h"
 #include "frontend/studio_panel.h"
 #include "platform/scene.h"
@@ -14,14 +13,13 @@ class StudioNoticeOverlay : public scene::Scene {
   void create(const scene::Params& params) override {
     ui::playSfx("sfx_slide");
     buildStudioPanel(view(), params.text("heading"), params.text("message"),
-                     {{"okay", "art/icon_okay.png", ui::palette().green, [] { close(); }}});
+                     {{"okay", "art/icon_okay.png", ui::palette().green,
+                       [] { scene::hideOverlay(scene::Effect::SlideDown, ui::kSlideMs); }}});
   }
-  static void close() { scene::hideOverlay(scene::Effect::SlideDown, ui::kSlideMs); }
 };
 
 }  // namespace
 
 void registerStudioNotice() {
   scene::registerScene("ov_studionotice", [] { return std::make_unique<StudioNoticeOverlay>(); });
-  answerBackKey("ov_studionotice", [] { StudioNoticeOverlay::close(); });
 }
