@@ -20,8 +20,10 @@ mergeInto(LibraryManager.library, {
     MOVING_KEY: 'ovrelund:play-here',
     // The lock of a page being reloaded takes a moment to be let go.
     PATIENCE_MS: 1000,
-    // A tab that holds the game answers a request for it at once.
+    // A tab that holds the game answers a request for it at once, and lets go once its save is
+    // in IndexedDB, a moment later.
     ANSWER_MS: 2000,
+    LET_GO_MS: 4000,
     id: '',  // this tab's, made when the page opens (a library's values are fixed at build time)
     state: 'waiting',  // 'holding' while this tab plays, 'released' once it has let the game go
     channel: null,
@@ -91,9 +93,11 @@ mergeInto(LibraryManager.library, {
       OVRTabs.post({type: 'who'});
     },
     // Asks for the lock; after `patience` ms (0: none) without it, gives up and calls `gaveUp`.
-    // Answers the request's AbortController, to give up on it sooner.
+    // Answers the request's AbortController, to give up on it sooner (none for a steal, which
+    // takes no signal).
     request: function (options, patience, gaveUp) {
-      var controller = typeof AbortController === 'function' ? new AbortController() : null;
+      var abortable = !options.steal && typeof AbortController === 'function';
+      var controller = abortable ? new AbortController() : null;
       if (controller) options.signal = controller.signal;
       var timer = patience && controller ? setTimeout(function () { controller.abort(); }, patience) : null;
       var granted = false;
@@ -141,27 +145,21 @@ mergeInto(LibraryManager.library, {
       OVRNotice.show('tab', 'Ovrelund is open in another tab.');  // no button while the game moves
       var moving = T.moving = {answered: false, controller: null, timer: null};
       T.post({type: 'take'});
-      if (navigator.locks) {
-        moving.controller = T.request({}, 0, null);
-        // A holding tab that does not answer is asleep or hung: the lock is taken from it. Should
-        // it wake, it can no longer write (storage.js).
+      if (!T.channel && !navigator.locks) return T.holding();
+      if (navigator.locks) moving.controller = T.request({}, 0, null);
+      // A holding tab that does not answer, or answers and never lets go, is asleep or hung: the
+      // lock is taken from it (without locks, this tab plays). Should it wake, it can no longer
+      // write (storage.js).
+      var wait = function (ms) {
         moving.timer = setTimeout(function () {
-          if (T.moving !== moving || moving.answered) return;
+          if (T.moving !== moving) return;
+          if (moving.answered && ms === T.ANSWER_MS) return wait(T.LET_GO_MS);
+          if (!navigator.locks) return T.holding();
           if (moving.controller) moving.controller.abort();
           moving.controller = T.request({steal: true}, 0, null);
-        }, T.ANSWER_MS);
-      } else if (T.channel) {
-        var wait = function (ms) {
-          moving.timer = setTimeout(function () {
-            if (T.moving !== moving) return;
-            if (moving.answered && ms === T.ANSWER_MS) return wait(4 * T.ANSWER_MS);
-            T.holding();
-          }, ms);
-        };
-        wait(T.ANSWER_MS);
-      } else {
-        T.holding();
-      }
+        }, ms);
+      };
+      wait(T.ANSWER_MS);
     },
     // The game came here (`granted`), or went to another tab that asked as well.
     stopMoving: function (granted) {
