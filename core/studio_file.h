@@ -5,7 +5,7 @@
 // travels as plain text (a phone's share sheet takes it as a .txt):
 //
 //   {"game": "Ovrelund", "format": 1, "studio": "Quick Works", "save": "<settings.json>",
-//    "icon app3.png": "<the PNG in base64>", ...}
+//    "icon " + an icon's file name: "<the PNG in base64>", ...}
 //
 // Reading one runs its save through the loader's own decoding (Settings::decode), and nothing is
 // written until the whole file has passed.
@@ -17,7 +17,7 @@
 
 struct StudioFile {
   std::string save;                          // the bytes of settings.json
-  std::map<std::string, std::string> icons;  // "app3.png" -> its PNG bytes
+  std::map<std::string, std::string> icons;  // an icon's file name (app3 and so on) -> its PNG bytes
 };
 
 // Far above a whole studio of large icons: a bigger file is refused before it is read.

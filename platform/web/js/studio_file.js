@@ -56,7 +56,8 @@ mergeInto(LibraryManager.library, {
       el = OVRStudioFile.input = document.createElement('input');
       el.type = 'file';
       el.id = 'studio-file';
-      el.accept = '.txt,text/plain';
+      // Any file: a phone's picker may type a studio file kept in a drive as anything; the
+      // game's own check says what it is.
       el.style.display = 'none';
       document.body.appendChild(el);
       el.addEventListener('change', function () {
