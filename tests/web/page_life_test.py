@@ -31,8 +31,7 @@ def sideways(opts, pages):
     page = Page(opts)
     pages.append(page)
     studio.put_save(page, studio.encode(opts, SAVE))
-    page.open(query="")  # plain play: the page's own clock and life
-    page.wait_scene("m_title")
+    page.open(query="")  # plain play: the page's own clock and life, the sales tick counting time
     p = page.player
 
     turn(page, SIDEWAYS)

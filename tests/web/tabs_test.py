@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""One tab holds the game, in one browser profile with two and three tabs, all in plain play (so
-that closing a tab runs its exit save, as it does on a phone): later tabs show "Ovrelund is open
-in another tab." and start nothing; every change of the holding tab survives their closing;
-"Play here" moves the game with nothing lost, the old tab shows the notice and writes nothing
-more, also when it closes; and a tab that let the game go takes it back the same way."""
+"""One tab holds the game, in one browser profile with two and three tabs: later tabs show
+"Ovrelund is open in another tab." and start nothing; every change of the holding tab survives
+their closing; "Play here" moves the game with nothing lost, the old tab shows the notice and
+writes nothing more, also when it closes; and a tab that let the game go takes it back the same
+way. The holding tab is driven; the others play plainly, so that closing one runs its exit
+save, as it does on a phone."""
 import json
-import time
 
 import studio
 from save_at_once_test import wait_until_in_indexeddb
@@ -56,11 +56,10 @@ def test(opts, pages):
     a = Page(opts)
     pages.append(a)
     studio.put_save(a, studio.encode(opts, SAVE))
-    a.open(query="")
-    a.wait_scene("m_title")
-    time.sleep(3)  # the title's buttons come up about 2.5 s in
+    a.open("drive&seed=8")
+    a.player.to_title()
     a.player.cmd("tap options")
-    a.wait_scene("m_options")
+    a.player.cmd("wait 600")
     a.player.cmd("tap music")
     assert a.player.saved("music") == 0
 
@@ -91,7 +90,6 @@ def test(opts, pages):
     a.browser.wait_event("Page.loadEventFired")
     a.ready()
     shows(d, ANOTHER_TAB)
-    a.wait_scene("m_title")
     assert (a.player.get("music"), a.player.get("sfx")) == (0, 0)
     d.close()  # it has let go: its exit writes nothing
     front(a)
