@@ -11,10 +11,12 @@
 #include "app/demo_scene.h"
 #include "app/options.h"
 #include "app/setup.h"
+#include "app/studio_commands.h"
 #include "core/save_tool.h"
 #include "core/settings.h"
 #include "core/state_lookup.h"
 #include "platform/clock.h"
+#include "platform/device.h"
 #include "platform/drive/clock_commands.h"
 #include "platform/drive/driver.h"
 #include "platform/engine/backend.h"
@@ -23,6 +25,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/log.h"
 #include "platform/scene.h"
+#include "platform/services/fresh_platform.h"
 #include "platform/services/standins.h"
 #include "platform/shared/scratch_folder.h"
 #include "platform/shared/virtual_clock.h"
@@ -82,7 +85,14 @@ int runHeadless(const LaunchOptions& o, long long launch) {
   driver::driveClockWith(clock);
   startContent(o);
   std::string line;
-  while (std::getline(std::cin, line)) driver::answerLine(line, std::cout);
+  while (std::getline(std::cin, line)) {
+    driver::answerLine(line, std::cout);
+    // An imported studio: the game starts again on it, as a new launch would.
+    if (device::restartRequested()) {
+      restartPlatform();
+      startContent(o);
+    }
+  }
   files::removeScratchDocuments();
   return 0;
 }
@@ -106,6 +116,7 @@ int main(int argc, char** argv) {
   // Both drivers (headless and --drive) read the game's state the same way.
   driver::setStateReader(lookupState);
   driver::setSavedReader([](const std::string& key) { return std::optional<Value>(settings.get(key)); });
+  addStudioCommands();
   // The driven runs start their virtual clock at --now, or at the real time.
   std::optional<long long> launch;
   if (!o.now.empty()) {

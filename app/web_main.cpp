@@ -6,6 +6,7 @@
 
 #include "app/options.h"
 #include "app/setup.h"
+#include "app/studio_commands.h"
 #include "core/settings.h"
 #include "core/state_lookup.h"
 #include "platform/drive/clock_commands.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
   }
   driver::setStateReader(lookupState);
   driver::setSavedReader([](const std::string& key) { return std::optional<Value>(settings.get(key)); });
+  addStudioCommands();
 
   webpage::PageOptions page;
   page.drive = o.drive;

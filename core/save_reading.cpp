@@ -14,7 +14,10 @@ std::optional<double> savedWhole(const std::string& key, double lo, double hi) {
 }
 
 std::string savedTitle(const std::string& key) {
-  const Value stored = settings.get(key);
+  return titleText(settings.get(key));
+}
+
+std::string titleText(const Value& stored) {
   std::string out;
   for (char c : stored.text()) {
     bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ';

@@ -20,6 +20,8 @@ std::optional<double> savedWhole(const std::string& key, double lo, double hi);
 // Names and titles hold letters, digits and spaces, at most apptitlelimit of them; anything
 // else a hand edit put in is dropped rather than the whole text.
 std::string savedTitle(const std::string& key);
+// The same rule for a value read from elsewhere (a studio file's save).
+std::string titleText(const Value& stored);
 
 // A text of printable ASCII, at most `maxLength` long, or nothing.
 std::optional<std::string> savedPrintable(const std::string& key, std::size_t maxLength);

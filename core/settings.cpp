@@ -21,13 +21,12 @@ void Settings::load() {
     if (files::documentExists(kFileName)) files::moveDocument(kFileName, kUnreadableCopy, ignored);
     return;
   }
-  auto key = saveKeyFromConfig();
-  if (!key) {
+  if (!saveKeyFromConfig()) {
     debuglog::print("Couldn't load settings: no save key in the settings of the build");
     return;
   }
   std::map<std::string, Value> decoded;
-  if (json::decodeFlat(openSave(file, *key), decoded)) {
+  if (decode(file, decoded)) {
     values_ = std::move(decoded);
     original_ = std::move(file);
     return;
@@ -44,6 +43,11 @@ void Settings::keepBeforeRepair(const std::vector<std::pair<std::string, Value>>
   std::string error;
   if (!files::replaceDocument(kBeforeRepairCopy, original_, error))
     debuglog::print("Couldn't keep the save before its repair: " + error);
+}
+
+bool Settings::decode(const std::string& file, std::map<std::string, Value>& out) {
+  auto key = saveKeyFromConfig();
+  return key && json::decodeFlat(openSave(file, *key), out);
 }
 
 Value Settings::get(const std::string& key) const {

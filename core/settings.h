@@ -51,6 +51,10 @@ class Settings {
   // Empty and not loaded again; the file is not touched (a new game in tests and the driver).
   void reset();
 
+  // What load() makes of a save file's bytes: the store it holds, or false when it does not
+  // decode with the build's key (damaged, foreign, another build's, or no key in the build).
+  static bool decode(const std::string& file, std::map<std::string, Value>& out);
+
  private:
   void put(const std::string& key, const Value& value);
 

@@ -60,6 +60,7 @@ void DevNameScene::create(const scene::Params&) {
   field_ = display::newTextField(view(), w / 2, boxY, 260, 40);
   field_->id = "name_field";
   field_->placeholder = "Developer Name";
+  field_->keyboard = display::TextField::Keyboard::Email;
   field_->font = fontname;
   field_->fontSize = 22;
   field_->align = display::Align::Center;

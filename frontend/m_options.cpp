@@ -8,6 +8,7 @@
 #include "core/state.h"
 #include "core/ui.h"
 #include "frontend/option_icons.h"
+#include "frontend/studio_transfer.h"
 #include "platform/scene.h"
 
 namespace {
@@ -18,6 +19,7 @@ class OptionsScene : public BackKeyScene {
 
  private:
   void buildSwatches(double top, double height);
+  void buildStudioRows(double top, double height);
   void paintSwitch(int row);
   void toggle(int row);
   void chooseTheme(int t);
@@ -37,8 +39,8 @@ int& switchOf(int row) {
 void OptionsScene::create(const scene::Params&) {
   double w = display::contentWidth(), h = display::contentHeight();
   double top = goffsetY;
-  double backH = 60, swatchH = 70;
-  double rowH = (h - top - backH - swatchH) / 3;
+  double backH = 60, swatchH = 70, studioH = 44;
+  double rowH = (h - top - backH - swatchH - 2 * studioH) / 3;
   const Palette& p = ui::palette();
   const Color shades[3] = {p.gray1, p.gray2, p.gray3};
   const char* ids[3] = {"sound", "music", "vibrate"};
@@ -54,6 +56,7 @@ void OptionsScene::create(const scene::Params&) {
     ui::makeButton(rows_[i], {.onRelease = [this, i] { toggle(i); }});
   }
   buildSwatches(top + rowH * 3, swatchH);
+  buildStudioRows(top + rowH * 3 + swatchH, studioH);
 
   display::Rect* back = display::newRect(view(), w / 2, h - backH / 2, w, backH);
   back->fill = ui::colour(p.green);
@@ -93,6 +96,27 @@ void OptionsScene::buildSwatches(double top, double height) {
     int cur = theme.has(player.theme) && player.theme <= n ? player.theme : 1;
     okay_->x = sw * (cur - 0.5);
     okay_->y = swatchY_;
+  }
+}
+
+// The studio as a file: given to the player, or taken from one (frontend/studio_transfer.h).
+void OptionsScene::buildStudioRows(double top, double height) {
+  double w = display::contentWidth();
+  const char* ids[2] = {"export", "import"};
+  const char* labels[2] = {"Export studio", "Import studio"};
+  const OptionSymbol symbols[2] = {OptionSymbol::Export, OptionSymbol::Import};
+  const Color shades[2] = {ui::palette().gray2, ui::palette().gray1};
+  void (*actions[2])() = {exportStudio, importStudio};
+  for (int i = 0; i < 2; ++i) {
+    double cy = top + height * i + height / 2;
+    display::Rect* row = display::newRect(view(), w / 2, cy, w, height);
+    row->fill = ui::bandColour(shades[i]);
+    row->id = ids[i];
+    ShapeIcon icon = drawOptionSymbol(view(), symbols[i], w / 2 - 66, cy);
+    icon.group->id = std::string(ids[i]) + "_icon";
+    ui::text(view(), labels[i], w / 2 - 44, cy, 18, ui::palette().textwhite, display::Align::Left)->id =
+        std::string(ids[i]) + "_label";
+    ui::makeButton(row, {.onRelease = actions[i]});
   }
 }
 
@@ -144,8 +168,15 @@ void OptionsScene::chooseTheme(int t) {
 
 namespace {
 
-// The back key returns to the title.
+// The back key returns to the title; a question or notice of the studio rows it closes first, as
+// the shop's purchase question is closed.
 void onBack() {
+  const std::string shown = scene::overlayName();
+  if (shown == "ov_confirmimport" || shown == "ov_studionotice") {
+    cancelImport();
+    backkey::closeOverlay();
+    return;
+  }
   backkey::goBack("m_title");
 }
 

@@ -5,6 +5,7 @@
 #include "core/state.h"
 #include "frontend/devname_rules.h"
 #include "platform/clock.h"
+#include "platform/player_files.h"
 
 void nameStudio(const std::string& typed) {
   // The field already holds only what the editing rule allows; checking again keeps a paste
@@ -20,4 +21,6 @@ void fundStudio(int64_t amount) {
                     {playerKey(&Player::joined), player.joined},
                     {playerKey(&Player::money), player.money},
                     {playerKey(&Player::networth), player.networth}});
+  // Now there is a studio to lose: the device is asked to keep the game's storage for good.
+  if (!player.name.empty()) playerfiles::keepStorage();
 }

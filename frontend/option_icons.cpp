@@ -55,6 +55,19 @@ ShapeIcon drawOptionSymbol(display::Group* parent, OptionSymbol symbol, double x
       icon.group->rotation = -15;
       break;
     }
+    case OptionSymbol::Export:
+    case OptionSymbol::Import: {
+      // The tray, then the arrow: up and out of it, or down into it.
+      bool out = symbol == OptionSymbol::Export;
+      part(icon, 0, 10, 24, 3, 1.5);
+      part(icon, -10.5, 5, 3, 12, 1.5);
+      part(icon, 10.5, 5, 3, 12, 1.5);
+      part(icon, 0, -4, 3, 18, 1.5);
+      double headY = out ? -9.5 : 1.5, slant = out ? 45 : -45;
+      part(icon, -3.5, headY, 3, 10, 1.5, slant);
+      part(icon, 3.5, headY, 3, 10, 1.5, -slant);
+      break;
+    }
   }
   icon.setColour({1, 1, 1, 1});
   return icon;

@@ -1,6 +1,6 @@
 #pragma once
-// The options screen's symbols (speaker, note, buzzing phone, lock), drawn from shapes so that
-// one fill colours the whole symbol.
+// The options screen's symbols (speaker, note, buzzing phone, lock, a tray with an arrow out of
+// it or into it), drawn from shapes so that one fill colours the whole symbol.
 #include <vector>
 
 #include "platform/display.h"
@@ -11,6 +11,6 @@ struct ShapeIcon {
   void setColour(const display::Color& c);
 };
 
-enum class OptionSymbol { Sound, Music, Vibrate, Lock };
+enum class OptionSymbol { Sound, Music, Vibrate, Lock, Export, Import };
 
 ShapeIcon drawOptionSymbol(display::Group* parent, OptionSymbol symbol, double x, double y);

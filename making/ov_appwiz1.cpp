@@ -65,6 +65,7 @@ class AppWiz1Scene : public BackKeyScene {
     field_ = display::newTextField(v, w / 2, boxY, 260, 40);
     field_->id = "title";
     field_->placeholder = "APP TITLE";
+    field_->keyboard = display::TextField::Keyboard::Email;
     field_->fontSize = 22;
     field_->font = fontname;
     field_->align = display::Align::Center;

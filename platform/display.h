@@ -236,6 +236,8 @@ class TextField : public Object {
   void setText(const std::string& text) { text_ = text; }
   const std::string& text() const { return text_; }
   std::string placeholder;
+  // The phone's keyboard for it: Email lays out letters, digits and "@" without correcting words.
+  enum class Keyboard { Plain, Email } keyboard = Keyboard::Plain;
   double fontSize = 14;
   std::string font;
   Align align = Align::Left;

@@ -16,8 +16,10 @@
 #include "frontend/m_title.h"
 #include "frontend/ov_askforreview.h"
 #include "frontend/ov_chooserating.h"
+#include "frontend/ov_confirmimport.h"
 #include "frontend/ov_confirmquit.h"
 #include "frontend/ov_pausegame.h"
+#include "frontend/ov_studionotice.h"
 #include "frontend/ov_tutorial.h"
 #include "making/m_game.h"
 #include "making/ov_appcomplete.h"
@@ -58,4 +60,6 @@ void registerScreens() {
   registerConfirmQuit();
   registerChooseRating();
   registerAskForReview();
+  registerConfirmImport();
+  registerStudioNotice();
 }

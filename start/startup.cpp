@@ -19,6 +19,7 @@
 #include "platform/log.h"
 #include "platform/network.h"
 #include "platform/photos.h"
+#include "platform/player_files.h"
 #include "platform/scene.h"
 #include "platform/system.h"
 #include "platform/tasks.h"
@@ -105,6 +106,8 @@ void startGame() {
   // The save, then the chart of top apps from the board.
   readSave();
   fetchTopApps();
+  // A studio to keep: the device is asked to keep the game's storage for good.
+  if (!player.name.empty()) playerfiles::keepStorage();
 
   // The loading screen, which leads on to the title.
   scene::gotoScene("m_load", {.effect = scene::Effect::None, .time = 0, .params = {}});

@@ -1,4 +1,4 @@
-// The device: vibration, the back key, the busy indicator, closing, web addresses.
+// The device: vibration, the back key, the busy indicator, closing and starting again, web addresses.
 #include "platform/device.h"
 
 #include <utility>
@@ -16,6 +16,7 @@ std::function<bool()> g_back;
 std::vector<std::pair<display::Weak<display::Object>, std::function<void()>>> g_cards;
 bool g_busy = false;
 bool g_close = false;
+bool g_restart = false;
 std::string g_platform = "android";
 }  // namespace detail
 using namespace detail;
@@ -71,6 +72,15 @@ bool closeRequested() {
   return g_close;
 }
 
+void restart() {
+  calls::record("device", "restart");
+  g_restart = true;
+}
+
+bool restartRequested() {
+  return g_restart;
+}
+
 void openUrl(const std::string& url) {
   calls::record("device", "open " + url);
   engine::backend().openUrl(url);
@@ -94,5 +104,6 @@ void resetDevice() {
   device::detail::g_cards.clear();
   device::detail::g_busy = false;
   device::detail::g_close = false;
+  device::detail::g_restart = false;
 }
 }  // namespace engine

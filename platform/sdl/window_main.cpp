@@ -29,6 +29,7 @@
 #include "platform/sdl/real_clock.h"
 #include "platform/sdl/window_backend.h"
 #include "platform/sdl/window_commands.h"
+#include "platform/services/fresh_platform.h"
 #include "platform/shared/scratch_folder.h"
 #include "platform/shared/virtual_clock.h"
 #include "platform/system.h"
@@ -136,8 +137,19 @@ bool chooseDocuments(bool scripted, std::string& error) {
   return true;
 }
 
+// The game asked to start again (an imported studio): in this window, as a new launch would.
+// On the real clock the frame clock is set to now first, so the new game's timers count from here.
+void restartIfAsked(const std::function<void()>& startContent, RealClock* clock) {
+  if (!device::restartRequested()) return;
+  restartPlatform();
+  if (clock) engine::runFrame(clock->millis());
+  startContent();
+  tasks::runPending();
+}
+
 // Plain play: a frame every 33 ms on the real clock, asleep in between.
-void playLoop(WindowBackend& backend, Input& input, Lifecycle& life, RealClock& clock) {
+void playLoop(WindowBackend& backend, Input& input, Lifecycle& life, RealClock& clock,
+              const std::function<void()>& startContent) {
   double next = clock.millis();
   SDL_Event e;
   while (!life.exited()) {
@@ -145,6 +157,7 @@ void playLoop(WindowBackend& backend, Input& input, Lifecycle& life, RealClock& 
       life.exit();
       break;
     }
+    restartIfAsked(startContent, &clock);
     if (life.suspended()) {
       if (SDL_WaitEventTimeout(&e, 500)) input.handle(e);
       next = clock.millis();
@@ -167,7 +180,8 @@ void playLoop(WindowBackend& backend, Input& input, Lifecycle& life, RealClock& 
 }
 
 // Commands: the headless driver's answers, on the virtual clock, drawing after each batch.
-int driveLoop(WindowBackend& backend, Input& input, Lifecycle& life) {
+int driveLoop(WindowBackend& backend, Input& input, Lifecycle& life,
+              const std::function<void()>& startContent) {
   CommandLines in(0);
   SDL_Event e;
   while (true) {
@@ -179,6 +193,7 @@ int driveLoop(WindowBackend& backend, Input& input, Lifecycle& life) {
     if (life.exited()) return 0;
     for (std::string& line : in.take(happened ? 0 : 30)) {
       if (driver::answerLine(line, std::cout)) happened = true;
+      restartIfAsked(startContent, nullptr);
     }
     if (happened) {
       input.syncTextInput();
@@ -235,12 +250,12 @@ int runWindow(const WindowOptions& o, std::function<void()> startContent) {
 
   int rc = 0;
   if (scripted) {
-    rc = driveLoop(*backend, input, life);
+    rc = driveLoop(*backend, input, life, startContent);
   } else {
     // The platform says the app has started once its main routine has run.
     systemevents::dispatch(systemevents::AppEvent::Start);
     tasks::runPending();
-    playLoop(*backend, input, life, realClock);
+    playLoop(*backend, input, life, realClock, startContent);
   }
   // Background jobs (board requests) are the program's to wait for or leave behind on its way
   // out: nothing here waits on them.

@@ -26,3 +26,9 @@ void freshPlatform() {
   calls::take();
   debuglog::take();
 }
+
+void restartPlatform() {
+  const bool standIns = standins::present();
+  freshPlatform();
+  standins::setPresent(standIns);
+}

@@ -12,3 +12,8 @@
 //
 // A real process needs none of this: it starts fresh.
 void freshPlatform();
+
+// An imported studio starts the game again in the same process, as a new launch would: everything
+// freshPlatform forgets is forgotten, but the stand-ins stay as the program set them (the window a
+// player runs has none, the headless driver has them all).
+void restartPlatform();

@@ -144,10 +144,8 @@ void TreePainter::drawField(display::TextField& f, const Affine& m, double alpha
     if (!shown.empty() && c.a > 0)
       text(TextRun{shown, f.font, f.fontSize, 0, display::Align::Left, tx, ty, sw}, m, c);
     if (focused && caretShown_) {
-      double cx = empty ? tx + (f.align == display::Align::Left ? 0 : sw / 2) : tx + sw;
-      if (empty && f.align == display::Align::Center) cx = x0 + w / 2;
-      if (empty && f.align == display::Align::Left) cx = x0 + pad;
       double cw = std::max(1.0, f.fontSize / 12), ch = sh * 0.8;
+      double cx = empty ? tx - cw : tx + sw;  // before a placeholder, never inside it
       rect(m.then(Affine::translate(cx, y0 + h / 2)), Box{-0.5 * cw, -0.5 * ch, cw, ch}, 0,
            shade(f.textColor, tint, alpha), 0, display::Color{0, 0, 0, 0});
     }

@@ -105,8 +105,9 @@ void CanvasBackend::drawNow() {
   if (!painter_.complete()) dirty_ = true;      // a picture is still decoding: draw again
   if (display::keyboardFocus()) dirty_ = true;  // the caret blinks
   const auto& f = painter_.focusedField();
-  ovr_text_input(f.shown ? 1 : 0, f.x, f.y, f.w, f.h,
-                 f.shown && display::keyboardFocus() ? display::keyboardFocus()->text().c_str() : "");
+  display::TextField* focus = f.shown ? display::keyboardFocus() : nullptr;
+  ovr_text_input(f.shown ? 1 : 0, f.x, f.y, f.w, f.h, focus ? focus->text().c_str() : "",
+                 focus && focus->keyboard == display::TextField::Keyboard::Email ? 1 : 0);
 }
 
 void CanvasBackend::canvasToContent(double px, double py, double& cx, double& cy) const {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/drive/driver.h"
+#include "platform/web/page_js.h"
 #include "platform/web/page_state.h"
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* ovr_drive(const char* line) {
@@ -20,7 +21,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ovr_drive(const char* line) {
   if (driver::quitRequested()) {
     // As the platform would end it: no exit event, nothing more runs.
     p->exited = true;
-    EM_ASM({ Module['ovr'].closed(); });
+    ovr_page_closed();
   }
   return answer.c_str();
 }

@@ -1,6 +1,8 @@
 // What the page sends the game: animation frames, pointer events (the finger), the keyboard of
 // the <input> under a text field, the back key (Escape, the Android back gesture), and the
-// page's life (hidden, shown again, closed). Called from platform/web/js/page.js.
+// page's life (hidden, shown again, turned sideways, closed, the game moving to another tab).
+// Called from platform/web/js/page.js, site/events.js and the page's notices (js/tabs.js,
+// js/sideways.js).
 #include <emscripten.h>
 
 #include <string>
@@ -18,13 +20,66 @@ namespace {
 
 using webpage::page;
 
+// Why the game is paused: out of sight, or on a phone turned sideways. It plays again when no
+// reason is left. The driven page takes its application events from the driver only.
+enum Away : unsigned { kHidden = 1, kSideways = 2 };
+unsigned g_away = 0;
+// The game went to another tab before this one had started it.
+bool g_gone = false;
+
 void settle() {
   tasks::runPending();
   if (page()) page()->backend->drawNow();
 }
 
 bool live() {
-  return page() && !page()->exited;
+  return page() && !page()->exited && !g_gone;
+}
+
+// Touches, typing and the back key reach a game that plays, not one paused under a notice.
+bool playing() {
+  return live() && !page()->suspended;
+}
+
+void suspend() {
+  auto* p = page();
+  p->suspended = true;
+  systemevents::dispatch(systemevents::AppEvent::Suspend);
+  tasks::runPending();
+  ovr_audio_suspend_all(1);
+  p->clock.pause();
+  ovr_storage_sync();
+}
+
+void resume() {
+  auto* p = page();
+  p->suspended = false;
+  p->clock.resume();
+  p->nextFrame = p->clock.millis();
+  ovr_audio_suspend_all(0);
+  systemevents::dispatch(systemevents::AppEvent::Resume);
+  tasks::runPending();
+  p->backend->invalidate();
+}
+
+// Suspends or resumes as the reasons say (they may have come before the game started).
+void followAway() {
+  auto* p = page();
+  if (!live() || p->drive) return;
+  if (g_away && !p->suspended) suspend();
+  if (!g_away && p->suspended) resume();
+}
+
+void setAway(unsigned reason, bool on) {
+  g_away = on ? g_away | reason : g_away & ~reason;
+  followAway();
+}
+
+// The game ends in this tab without an exit event of its own (it has saved, or must not).
+void endHere() {
+  auto* p = page();
+  p->exited = true;
+  ovr_audio_suspend_all(1);
 }
 
 }  // namespace
@@ -33,7 +88,16 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void ovr_frame() {
   auto* p = page();
-  if (!live() || p->suspended) return;
+  if (p && !p->exited && g_gone) endHere();
+  if (!live()) return;
+  if (device::restartRequested()) {
+    // An imported studio is in place: no exit save (it would write the old studio over it).
+    endHere();
+    ovr_page_restart();
+    return;
+  }
+  followAway();
+  if (p->suspended) return;
   if (!p->drive) {
     double now = p->clock.millis();
     if (now >= p->nextFrame) {
@@ -43,21 +107,22 @@ EMSCRIPTEN_KEEPALIVE void ovr_frame() {
     } else {
       p->backend->drawIfChanged();  // a picture decoded, the page resized, the caret blinked
     }
-    if (device::closeRequested()) {
-      p->exited = true;
-      systemevents::dispatch(systemevents::AppEvent::Exit);
-      tasks::runPending();
-      ovr_storage_sync();
-      EM_ASM({ Module['ovr'].closed(); });
-    }
-    return;
+  } else if (p->backend->dirty()) {
+    p->backend->drawNow();
   }
-  if (p->backend->dirty()) p->backend->drawNow();
+  if (device::closeRequested()) {
+    // Quit: the game saves as on leaving, and the page closes it with a way back in.
+    p->exited = true;
+    systemevents::dispatch(systemevents::AppEvent::Exit);
+    tasks::runPending();
+    ovr_storage_sync();
+    ovr_page_closed();
+  }
 }
 
 // phase: 0 began, 1 moved, 2 ended, 3 cancelled; x, y in canvas pixels.
 EMSCRIPTEN_KEEPALIVE void ovr_pointer(int phase, int id, double x, double y) {
-  if (!live()) return;
+  if (!playing()) return;
   double cx = 0, cy = 0;
   page()->backend->canvasToContent(x, y, cx, cy);
   static const display::Touch::Phase phases[] = {display::Touch::Phase::Began, display::Touch::Phase::Moved,
@@ -70,27 +135,27 @@ EMSCRIPTEN_KEEPALIVE void ovr_pointer(int phase, int id, double x, double y) {
 
 EMSCRIPTEN_KEEPALIVE void ovr_text_typed(const char* text) {
   display::TextField* field = display::keyboardFocus();
-  if (!live() || !field || !text) return;
+  if (!playing() || !field || !text) return;
   engine::typeInto(*field, text);
   settle();
 }
 
 EMSCRIPTEN_KEEPALIVE void ovr_text_erase(int count) {
   display::TextField* field = display::keyboardFocus();
-  if (!live() || !field || count <= 0) return;
+  if (!playing() || !field || count <= 0) return;
   for (int i = 0; i < count && display::keyboardFocus() == field; ++i) field->eraseCharacters(1);
   settle();
 }
 
 EMSCRIPTEN_KEEPALIVE void ovr_text_enter() {
   display::TextField* field = display::keyboardFocus();
-  if (!live() || !field) return;
+  if (!playing() || !field) return;
   field->submit();
   settle();
 }
 
 EMSCRIPTEN_KEEPALIVE int ovr_key_back() {
-  if (!live()) return 0;
+  if (!playing()) return 0;
   bool used = device::pressBack();
   settle();
   return used ? 1 : 0;
@@ -98,26 +163,33 @@ EMSCRIPTEN_KEEPALIVE int ovr_key_back() {
 
 // The page went out of sight (another tab, another app, the screen off): a suspend.
 EMSCRIPTEN_KEEPALIVE void ovr_page_hidden() {
-  auto* p = page();
-  if (!live() || p->drive || p->suspended) return;
-  p->suspended = true;
-  systemevents::dispatch(systemevents::AppEvent::Suspend);
-  tasks::runPending();
-  ovr_audio_suspend_all(1);
-  p->clock.pause();
-  ovr_storage_sync();
+  setAway(kHidden, true);
 }
 
 EMSCRIPTEN_KEEPALIVE void ovr_page_visible() {
+  setAway(kHidden, false);
+}
+
+// A phone turned sideways (1) or upright again (0): the game waits under a notice meanwhile.
+EMSCRIPTEN_KEEPALIVE void ovr_page_sideways(int sideways) {
+  setAway(kSideways, sideways != 0);
+}
+
+// Another tab asked for the game (save 1: this tab saves first, as on leaving), or has taken it
+// already (save 0: this tab must write nothing more). Either way it ends here.
+EMSCRIPTEN_KEEPALIVE void ovr_page_let_go(int save) {
   auto* p = page();
-  if (!live() || p->drive || !p->suspended) return;
-  p->suspended = false;
-  p->clock.resume();
-  p->nextFrame = p->clock.millis();
-  ovr_audio_suspend_all(0);
-  systemevents::dispatch(systemevents::AppEvent::Resume);
-  tasks::runPending();
-  p->backend->invalidate();
+  if (!p) {
+    g_gone = true;
+    return;
+  }
+  if (!live()) return;
+  if (save) {
+    systemevents::dispatch(systemevents::AppEvent::Exit);
+    tasks::runPending();
+    ovr_storage_sync();
+  }
+  endHere();
 }
 
 // The page is going away (closed, reloaded, left): the exit event, once.

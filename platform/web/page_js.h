@@ -37,8 +37,9 @@ void ovr_draw_text(const char* text, double size, double wrap, int align, double
                    double d, double tx, double ty, double x0, double y0, double boxW, double r, double g,
                    double bl, double alpha);
 
-// The <input> under the focused text field, in canvas pixels; shown = 0 hides it.
-void ovr_text_input(int shown, double x, double y, double w, double h, const char* text);
+// The <input> under the focused text field, in canvas pixels; shown = 0 hides it; email = 1 asks
+// the phone for an e-mail address's keyboard.
+void ovr_text_input(int shown, double x, double y, double w, double h, const char* text, int email);
 
 // Sound through Web Audio (started by the first touch).
 void ovr_audio_play(const char* path, int channel, int loops);
@@ -61,5 +62,14 @@ double ovr_pixel_ratio();    // devicePixelRatio: device pixels in a CSS pixel
 
 // The page's frame loop and the events it sends back (page_events.cpp).
 void ovr_start_loop();
+
+// The save in the browser (js/storage.js): a replacement of a file in the documents folder has
+// completed (settings.json is kept at once); the folder to IndexedDB; the browser asked to keep
+// the site's storage for good; the game started again on what is saved.
+void ovr_storage_keep(const char* path);
 void ovr_storage_sync();
+void ovr_storage_keep_for_good();
+void ovr_page_restart();
+// The player quit: the page lets the game go and says so (js/tabs.js).
+void ovr_page_closed();
 }

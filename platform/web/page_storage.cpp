@@ -1,7 +1,5 @@
 #include "platform/web/page_storage.h"
 
-#include <emscripten.h>
-
 #include "platform/files.h"
 #include "platform/web/page_js.h"
 
@@ -26,7 +24,7 @@ class BrowserFileSystem : public files::FileSystem {
   }
   bool rename(const std::string& from, const std::string& to, std::string& error) override {
     bool ok = FileSystem::rename(from, to, error);
-    if (ok) EM_ASM({ Module['ovr'].keepAtOnce(UTF8ToString($0)); }, to.c_str());
+    if (ok) ovr_storage_keep(to.c_str());
     // A picture is complete once it is moved into place (nothing syncs a folder after it).
     if (ok && to.size() > 4 && to.compare(to.size() - 4, 4, ".png") == 0) ovr_storage_sync();
     return ok;

@@ -29,9 +29,9 @@ target_include_directories(ovrelund_engine SYSTEM PUBLIC ${WEB_INCLUDE})
 target_include_directories(ovrelund_engine SYSTEM PRIVATE ${STB_INCLUDE_DIR})
 
 ovrelund_sources(SERVICES_SRC platform/services)
-# The board over fetch and the phone's own photo picker replace these (platform/web/).
+# The board over fetch, the phone's own photo picker and its files replace these (platform/web/).
 list(FILTER SERVICES_SRC EXCLUDE REGEX
-     "/platform/services/(leaderboard_http[a-z_]*|leaderboard_network_http|photos_standin)\\.cpp$")
+     "/platform/services/(leaderboard_http[a-z_]*|leaderboard_network_http|photos_standin|player_files_folder)\\.cpp$")
 add_library(ovrelund_services STATIC ${SERVICES_SRC})
 target_link_libraries(ovrelund_services PUBLIC ovrelund_engine)
 
@@ -44,7 +44,7 @@ file(GLOB WEB_JS_LIBRARIES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/js
 # the build (the probe, background work, the board's client, the photo picker).
 ovrelund_sources(WEB_SRC platform/web)
 add_executable(ovrelund ${WEB_SRC} ${CMAKE_SOURCE_DIR}/app/web_main.cpp ${CMAKE_SOURCE_DIR}/app/options.cpp
-                        ${CMAKE_SOURCE_DIR}/app/setup.cpp)
+                        ${CMAKE_SOURCE_DIR}/app/setup.cpp ${CMAKE_SOURCE_DIR}/app/studio_commands.cpp)
 target_link_libraries(ovrelund PRIVATE ovrelund_game)
 set_target_properties(ovrelund PROPERTIES SUFFIX ".js")
 set(WEB_LINK_FLAGS

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -168,6 +169,28 @@ TEST_F(TreePainterTest, AFocusedFieldKeepsTheEndOfLongTextInSightWithTheCaretAft
   painter_.calls.clear();
   painter_.draw(field);
   EXPECT_EQ(painter_.calls.size(), 4u);
+  display::setKeyboardFocus(nullptr);
+}
+
+TEST_F(TreePainterTest, AnEmptyFieldsCaretStandsBeforeItsPlaceholderWhateverTheAlignment) {
+  for (auto align : {display::Align::Left, display::Align::Center, display::Align::Right}) {
+    auto* field = add<display::TextField>(root_);
+    field->setSize(100, 20);
+    field->placeholder = "Developer Name";
+    field->align = align;
+    display::setKeyboardFocus(field);
+    painter_.calls.clear();
+    painter_.draw(field);
+    ASSERT_EQ(painter_.calls.size(), 5u);  // focus, clip, placeholder, caret, unclip
+    double textX = 0, caretX = 0, caretLeft = 0, caretW = 0, ignored = 0;
+    ASSERT_EQ(std::sscanf(painter_.calls[2].c_str(), "text Developer Name wrap 0 at %lf,", &textX), 1);
+    ASSERT_EQ(std::sscanf(painter_.calls[3].c_str(), "rect %lf,%lf %lf,%lf %lfx", &caretX, &ignored,
+                          &caretLeft, &ignored, &caretW),
+              5)
+        << painter_.calls[3];
+    EXPECT_LE(caretX + caretLeft + caretW, textX) << static_cast<int>(align);
+    EXPECT_GE(caretX + caretLeft, -50) << static_cast<int>(align);  // still inside the box
+  }
   display::setKeyboardFocus(nullptr);
 }
 

@@ -2,6 +2,7 @@
 one page to steer, and the few things the web tests need from it. Every wait is bounded, and
 close() always ends the browser, also after a failure."""
 import base64
+import itertools
 import json
 import os
 import shutil
@@ -44,9 +45,10 @@ class Browser:
             self.proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=log, start_new_session=True)
         self.ws = None
         self.session = None
-        self.events = []
+        self.inbox = {}  # events by the session they came from: every tab's are kept apart
         self.cursor = 0
-        self.next_id = 0
+        self.ids = itertools.count(1)
+        self.screen = {"width": width, "height": height, "scale": scale, "mobile": mobile}
         try:
             self._connect(start_timeout)
             self._attach()
@@ -74,10 +76,12 @@ class Browser:
         # The browser refuses connections that carry an Origin it was not told to allow.
         self.ws = websocket.create_connection(f"ws://127.0.0.1:{port}{path}", timeout=10, suppress_origin=True)
 
-    def _attach(self):
-        targets = self.call("Target.getTargets", session=False)["targetInfos"]
-        page = next(t for t in targets if t["type"] == "page")
-        self.session = self.call("Target.attachToTarget", {"targetId": page["targetId"], "flatten": True},
+    def _attach(self, target_id=None):
+        if target_id is None:
+            targets = self.call("Target.getTargets", session=False)["targetInfos"]
+            target_id = next(t for t in targets if t["type"] == "page")["targetId"]
+        self.target = target_id
+        self.session = self.call("Target.attachToTarget", {"targetId": target_id, "flatten": True},
                                  session=False)["sessionId"]
         for domain in ("Page", "Runtime", "Network", "Performance"):
             self.call(domain + ".enable")
@@ -119,11 +123,37 @@ class Browser:
             return ""
         return "\n".join(line for line in lines if "dbus" not in line)[-chars:]
 
+    def close_page(self):
+        """Closes this page only, as a player closes a tab; the browser and its other pages stay."""
+        try:
+            self.call("Target.closeTarget", {"targetId": self.target}, session=False, timeout=5)
+        except Exception:  # the browser itself has gone already
+            pass
+
+    def crash(self):
+        """Kills this page's renderer, as a phone kills a tab it needs the memory of."""
+        try:
+            self.call("Page.crash", timeout=3)
+        except DevToolsError:
+            pass  # the page is gone before it can answer
+
+    def open_tab(self, url=None):
+        """Another page in this browser, and so in the same profile (its storage, locks and
+        channels), on the same screen: a Tab, which steers it as a Browser steers its first page."""
+        return Tab(self, url)
+
     # --- the protocol ---
 
+    @property
+    def events(self):
+        """This page's events since its last navigation."""
+        return self.inbox.setdefault(self.session, [])
+
+    def _keep(self, msg):
+        self.inbox.setdefault(msg.get("sessionId"), []).append(msg)
+
     def call(self, method, params=None, session=True, timeout=30):
-        self.next_id += 1
-        msg = {"id": self.next_id, "method": method, "params": params or {}}
+        msg = {"id": next(self.ids), "method": method, "params": params or {}}
         if session:
             msg["sessionId"] = self.session
         self.ws.send(json.dumps(msg))
@@ -135,7 +165,7 @@ class Browser:
                     raise DevToolsError(f"{method}: {answer['error'].get('message')}")
                 return answer.get("result", {})
             if "method" in answer:
-                self.events.append(answer)
+                self._keep(answer)
 
     def _receive(self, deadline, what):
         left = deadline - time.monotonic()
@@ -159,7 +189,7 @@ class Browser:
                     return e.get("params", {})
             msg = self._receive(deadline, method)
             if "method" in msg:
-                self.events.append(msg)
+                self._keep(msg)
 
     def forget_events(self):
         self.events.clear()
@@ -174,7 +204,7 @@ class Browser:
             except DevToolsError:
                 break
             if "method" in msg:
-                self.events.append(msg)
+                self._keep(msg)
 
     # --- the page ---
 
@@ -293,3 +323,20 @@ class Browser:
             except (OSError, StopIteration):
                 continue
         return total
+
+
+class Tab(Browser):
+    """A further page of a Browser: the same process, socket and profile, a DevTools session of
+    its own; close() closes this page only."""
+
+    def __init__(self, browser, url=None):  # pylint: disable=super-init-not-called
+        self.__dict__.update(browser.__dict__)
+        self.owner = browser
+        self.cursor = 0
+        self._attach(browser.call("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"])
+        self.set_screen(**self.screen)
+        if url:
+            self.navigate(url)
+
+    def close(self):
+        self.close_page()

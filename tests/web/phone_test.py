@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""The phone's own gestures on the page: turned on its side the game stays playable (a finger
-at the Options button's new place opens the options), and Escape and the back gesture (the
+"""The phone's own gestures on the page: a screen larger than a phone's, turned, keeps the game
+playable in its letterbox (a finger at the Options button's new place opens the options; a
+phone turned sideways pauses instead, sideways_test.py), and Escape and the back gesture (the
 browser's history going back) are the game's back key, leaving the player on the page."""
 from webtest import open_page, run
 
@@ -14,12 +15,12 @@ def test(opts, pages):
     p, b = page.player, page.browser
     p.to_title()
 
-    # Turned: the page takes its new size and the game follows it.
-    b.set_screen(844, 390)
-    b.wait_for("innerWidth === 844 && innerHeight === 390", 5, "the page's new size")
+    # Turned, on a tablet's screen: the page takes its new size and the game follows it.
+    b.set_screen(1024, 768)
+    b.wait_for("innerWidth === 1024 && innerHeight === 768", 5, "the page's new size")
     b.evaluate("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))", await_promise=True)
     b.touch(*page.centre_of("options"))
-    on(page, "m_options", "the options after a touch on the turned phone")
+    on(page, "m_options", "the options after a touch on the turned screen")
 
     b.evaluate("window.stillHere = true")
     b.call("Input.dispatchKeyEvent", {"type": "keyDown", "key": "Escape", "code": "Escape",

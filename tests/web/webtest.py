@@ -52,12 +52,24 @@ class Page:
         self.player = Player(self.browser.drive)
         self.content = None  # the content area the game started with, in points
 
-    def open(self, query="drive", origin=None, timeout=30):
+    def tab(self, query="drive", ready=True):
+        """Another tab of this page's browser, so of the same profile (its storage, locks and
+        channels), opened on `query`; `ready` waits for its game to start as open() does."""
+        other = Page.__new__(Page)
+        other.opts, other.site, other.own_site, other.content = self.opts, self.site, False, None
+        other.browser = self.browser.open_tab()
+        other.player = Player(other.browser.drive)
+        if query is not None:
+            other.open(query, ready=ready)
+        return other
+
+    def open(self, query="drive", origin=None, timeout=30, ready=True):
         """The game's page; `query` is the address's options (`drive`: the driver's commands on the
         virtual clock, as `ovrelund --drive`; `seed=N`, `now=STAMP`, `board=URL`, `offline`)."""
         url = (origin or self.site.origin) + "/" + ("?" + query if query else "")
         self.browser.navigate(url, timeout=timeout)
-        self.ready(timeout)
+        if ready:
+            self.ready(timeout)
 
     def ready(self, timeout=30):
         """Waits until the program has loaded and the driver answers."""

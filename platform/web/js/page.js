@@ -29,7 +29,7 @@ mergeInto(LibraryManager.library, {
 
   // The focused field's place in canvas pixels: the <input> lies there, transparent, so a tap
   // on the field opens the phone's keyboard and the canvas shows what is typed.
-  ovr_text_input: function (shown, x, y, w, h, text) {
+  ovr_text_input: function (shown, x, y, w, h, text, email) {
     var ovr = Module['ovr'], el = ovr.input;
     if (!el) return;
     if (!shown) {
@@ -45,6 +45,9 @@ mergeInto(LibraryManager.library, {
     el.style.top = (ovr.canvas.offsetTop + y * k) + 'px';
     el.style.width = Math.max(1, w * k) + 'px';
     el.style.height = Math.max(1, h * k) + 'px';
+    // The keyboard of an e-mail field without its checks: inputmode on a plain text input.
+    var mode = email ? 'email' : 'text';
+    if (el.inputMode !== mode) el.inputMode = mode;
     var value = UTF8ToString(text);
     if (el.value !== value) el.value = value;
     ovr.inputValue = value;
@@ -93,10 +96,6 @@ mergeInto(LibraryManager.library, {
   ovr_notify_cancel_all: function () {
     for (var id in OVRNotify.timers) clearTimeout(OVRNotify.timers[id]);
     OVRNotify.timers = {};
-  },
-
-  ovr_storage_sync: function () {
-    Module['ovr'].syncStorage();
   },
 
   ovr_file_data_url: function (path, type) {

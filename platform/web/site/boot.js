@@ -1,7 +1,8 @@
 // Starting Ovrelund in the page: the program (with a bar of its bytes) and what the loading
-// screen draws load side by side (loader.js), the save comes out of IndexedDB, the font is made
-// ready, the board (or the browser) says whether we are online, and then the game's main runs;
-// the other assets follow while it plays. The page's events reach the game through events.js.
+// screen draws load side by side (loader.js), the save comes out of IndexedDB once this tab holds
+// the game (the program's js/tabs.js and js/storage.js), the font is made ready, the board (or the
+// browser) says whether we are online, and then the game's main runs; the other assets follow
+// while it plays. The page's events reach the game through events.js.
 (function () {
   'use strict';
   var version = window.OVRELUND_VERSION || 'dev';
@@ -44,14 +45,6 @@
     redraw: function () {
       if (Module['_ovr_resized']) Module['_ovr_resized']();
     },
-    closed: function () {
-      ovr.stopped = true;
-      input.blur();
-      try { window.close(); } catch (e) {}
-      say('Ovrelund has closed. Reload the page to play again.');
-    },
-    syncStorage: syncStorage,
-    keepAtOnce: keepAtOnce,
   };
   ovr.context.imageSmoothingQuality = 'high';
 
@@ -59,170 +52,6 @@
   function log(line) {
     if (Module['_ovr_log'] && Module['ccall']) Module['ccall']('ovr_log', null, ['string'], [line]);
     else console.log(line);
-  }
-
-  // ---- the save in IndexedDB ----
-  var syncing = false, syncAgain = false, syncFailed = false, storageReady = false;
-  function syncStorage() {
-    if (!storageReady) return;
-    if (syncing) {
-      syncAgain = true;
-      return;
-    }
-    syncing = true;
-    FS.syncfs(false, function (err) {
-      syncing = false;
-      if (err) {
-        if (!syncFailed) log("Couldn't keep the save in the browser's storage: " + (err.message || err));
-        syncFailed = true;
-      } else {
-        syncFailed = false;
-      }
-      if (syncAgain) {
-        syncAgain = false;
-        syncStorage();
-      }
-    });
-  }
-
-  // ---- the save at once, in localStorage ----
-  // IndexedDB is written a few milliseconds after each save, and a tab closed or reloaded in
-  // that moment would lose it. So every completed save of the game's file is also copied into
-  // localStorage, which is written before the save returns (the file is small). Both copies carry
-  // a generation: the one in localStorage beside its text, IndexedDB's in a small file beside
-  // the save (the two files reach IndexedDB together). At start the newer copy wins and
-  // IndexedDB catches up. Pictures (the icons) stay in IndexedDB alone: too large to copy at
-  // every save. Two tabs: each tab's saves take generations past the other's (as the browser
-  // tells it of them), so the last save made in either tab is the one the next start finds.
-  var SAVE_FILE = '/documents/settings.json';
-  var GENERATION_FILE = SAVE_FILE + '.generation';
-  var COPY_KEY = 'ovrelund:' + SAVE_FILE;
-  var generation = 0, copyFailed = false;
-
-  function localCopies() {
-    return window.localStorage;  // a getter that throws where the browser refuses the site storage
-  }
-  function checksum(text) {  // FNV-1a over the characters: a damaged or cut copy shows
-    var h = 0x811c9dc5;
-    for (var i = 0; i < text.length; ++i) h = Math.imul(h ^ text.charCodeAt(i), 0x01000193) >>> 0;
-    return ('0000000' + h.toString(16)).slice(-8);
-  }
-  function bytesToText(bytes) {  // one character per byte
-    var text = '';
-    for (var i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-    return text;
-  }
-  // The copy is "GENERATION CHECKSUM TEXT". Answers null when there is none, {error} when it
-  // does not decode, else {generation, text}.
-  var COPY_FORM = /^([1-9][0-9]{0,15}) ([0-9a-f]{8}) /;
-  function decodeCopy(item) {
-    if (item === null) return null;
-    var m = COPY_FORM.exec(item);
-    if (!m || !Number.isSafeInteger(Number(m[1]) + 1)) return {error: 'not a copy of the save'};
-    var text = item.slice(m[0].length);
-    if (checksum(text) !== m[2]) return {error: 'its checksum does not match'};
-    if (/[^\x00-\xff]/.test(text)) return {error: 'not a copy of the save'};
-    return {generation: Number(m[1]), text: text};
-  }
-  function textToBytes(text) {
-    var bytes = new Uint8Array(text.length);
-    for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-    return bytes;
-  }
-  function readGenerationFile() {
-    try {
-      var text = FS.readFile(GENERATION_FILE, {encoding: 'utf8'});
-      return /^[0-9]{1,16}$/.test(text) && Number.isSafeInteger(Number(text) + 1) ? Number(text) : 0;
-    } catch (e) {
-      return 0;
-    }
-  }
-
-  // Called by the game as each replacement of a file in the documents folder completes.
-  function keepAtOnce(path) {
-    if (path !== SAVE_FILE) return;
-    var bytes;
-    try {
-      bytes = FS.readFile(SAVE_FILE);
-    } catch (e) {
-      return;
-    }
-    generation += 1;
-    try {
-      FS.writeFile(GENERATION_FILE, String(generation));
-    } catch (e) {}
-    try {
-      var text = bytesToText(bytes);
-      localCopies().setItem(COPY_KEY, generation + ' ' + checksum(text) + ' ' + text);
-      copyFailed = false;
-    } catch (e) {
-      if (!copyFailed) {
-        log("Couldn't keep the save in the browser's local storage at once (it reaches IndexedDB a moment " +
-            'later): ' + (e.message || e));
-      }
-      copyFailed = true;
-    }
-  }
-
-  // Another tab's save: ours now take generations past it.
-  window.addEventListener('storage', function (e) {
-    var m = e.key === COPY_KEY && e.newValue ? COPY_FORM.exec(e.newValue) : null;
-    if (m && Number.isSafeInteger(Number(m[1]) + 1)) generation = Math.max(generation, Number(m[1]));
-  });
-
-  // After IndexedDB has been read in: the newer of the two copies becomes the save the game
-  // reads. Answers the lines for the game's log.
-  function takeNewerCopy() {
-    var lines = [];
-    var onDisk = readGenerationFile();
-    generation = onDisk;
-    var copy = null;
-    try {
-      copy = decodeCopy(localCopies().getItem(COPY_KEY));
-    } catch (e) {
-      lines.push("The browser's local storage cannot be read (the save is kept in IndexedDB alone): " +
-                 (e.message || e));
-      copyFailed = true;
-    }
-    if (copy && copy.error) {
-      lines.push("Ignored the copy of the save in the browser's local storage: " + copy.error);
-    } else if (copy) {
-      generation = Math.max(onDisk, copy.generation);
-      if (copy.generation > onDisk) {
-        try {
-          FS.writeFile(SAVE_FILE, textToBytes(copy.text));
-          FS.writeFile(GENERATION_FILE, String(copy.generation));
-          lines.push("The save was taken from the browser's local storage, newer than IndexedDB's");
-        } catch (e) {
-          lines.push("Couldn't take the save from the browser's local storage: " + (e.message || e));
-        }
-      }
-    }
-    return lines;
-  }
-
-  function mountDocuments() {
-    return new Promise(function (resolve) {
-      var lines = [];
-      var done = function () {
-        lines = lines.concat(takeNewerCopy());
-        syncStorage();  // IndexedDB catches up with a copy taken from localStorage
-        resolve(lines);
-      };
-      try {
-        FS.mkdir('/documents');
-        FS.mount(IDBFS, {}, '/documents');
-      } catch (e) {
-        console.log("Couldn't open the browser's storage: " + e);
-        lines.push("Couldn't open the browser's storage: " + e);
-        return done();
-      }
-      FS.syncfs(true, function (err) {
-        storageReady = !err;
-        if (err) lines.push("Couldn't read the save from the browser's storage: " + (err.message || err));
-        done();
-      });
-    });
   }
 
   // ---- what to load ----
@@ -401,19 +230,14 @@
   document.body.appendChild(script);
 
   function argumentsFor(config) {
-    var args = ['--screen', px.w + 'x' + px.h];
+    var now = screenPixels();  // the page may have waited for the phone to be turned upright
+    var args = ['--screen', now.w + 'x' + now.h];
     if (params.has('drive')) args.push('--drive');
     if (params.get('seed')) args.push('--seed', params.get('seed'));
     if (params.get('now')) args.push('--now', params.get('now'));
     if (params.get('platform')) args.push('--platform', params.get('platform'));
     if (boardParam) args.push('--board', boardParam);
     return args;
-  }
-
-  if (navigator.storage && navigator.storage.persist) {
-    navigator.storage.persist().then(function (granted) {
-      if (!granted) console.log('The browser keeps the save only as long as it has room');
-    }, function () {});
   }
 
   // The start: the program and the loading screen's files, the save out of IndexedDB, the font,
@@ -428,8 +252,8 @@
     l.setWriter(writeFile);
     var config = {};
     try { config = JSON.parse(new TextDecoder().decode(FS.readFile('/config/web.json'))); } catch (e) {}
-    // The save is read from here on (mountDocuments): whatever must come first goes before it.
-    return Promise.all([mountDocuments(), probe(config)]).then(function (s) {
+    // The save is read from here on, once this tab holds the game (ovrGate).
+    return Promise.all([Module['ovrGate'](), probe(config)]).then(function (s) {
       ovr.online = s[1];
       mark('ovrelund: main');
       say('');
