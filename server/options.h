@@ -2,6 +2,7 @@
 // The settings of one board server; main.cpp maps the command line onto them.
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,15 @@ struct Options {
   std::chrono::milliseconds requestTimeout{10000};  // a whole request, head and body, from its first byte
   std::chrono::milliseconds writeTimeout{5000};
   std::size_t keepAliveRequests = 100;
-  FailureLog::Sink log;  // where failures go; standard error when not set
+  int proofBits = 12;                // proof of work a new install key comes with (leading zero bits)
+  double newKeysPerHour = 20;        // new keys per client address (an IPv6 /64) an hour; 0: no budget
+  std::size_t maxHandshakes = 1000;  // TLS handshakes under way at once; further ones wait unread
+  // Health and figures (/healthz, /metrics) over plain HTTP; port -1: not served, 0: any free port.
+  std::string figuresHost = "127.0.0.1";
+  int figuresPort = -1;
+  bool figuresAnyPort = false;       // when figuresPort is taken, any free port rather than a failure
+  FailureLog::Sink log;              // where failures go; standard error when not set
+  std::function<long long()> clock;  // seconds since 1970; the system's when not set (tests set it)
 };
 
 }  // namespace board
