@@ -40,8 +40,10 @@ class HostileBoard : public ::testing::Test {
     c.publicCode = kPublic;
     c.privateCode = "write-code-91c2";
     leaderboard::configure(c);
+    leaderboard::setInstallKey(kKey);
   }
   void TearDown() override { leaderboard::reset(); }
+  static inline const std::string kKey = std::string(63, '7') + "0";
 
   // Short time-outs, so that the cases that must time out do so quickly.
   leaderboard::HttpClient client_{{.connect = 1000ms, .stall = 1s, .total = 1500ms}};
@@ -127,6 +129,7 @@ TEST_F(HostileBoard, AnAnswerThatTricklesOrNeverComesTimesOut) {
 }
 
 TEST_F(HostileBoard, BrokenAnswersGiveNoDataAndASoundOneIsRead) {
+  leaderboard::setInstallKey("");  // a fetch alone: no key to register on the way
   struct Case {
     const char* what;
     std::string bytes;
@@ -187,19 +190,20 @@ TEST_F(HostileBoard, WritesFailTheSameWayAndTheirCodeStaysOutOfTheReason) {
   server_.answer([](HostileConnection& c) {
     if (c.send("HTTP/1.1 200 OK\r\n")) c.sendForever("X-Filler: write-code-91c2\r\n");
   });
-  Result r = addEntry("My+AppQVQV8c0ffee1234567XXXXBig+Co", 42);
+  Result r = addEntry("My+AppQVQV8c0ffee123456XXXXBig+Co", 42);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.reason, "answer headers too large");
-  r = removeEntry("My+AppQVQV8c0ffee1234567XXXXBig+Co");
+  r = removeEntry("My+AppQVQV8c0ffee123456XXXXBig+Co");
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.reason.find("write-code"), std::string::npos);
 
   server_.answerWith(ok200(R"({"ok":true})"));
-  r = addEntry("My+AppQVQV8c0ffee1234567XXXXBig+Co", 42);
+  r = addEntry("My+AppQVQV8c0ffee123456XXXXBig+Co", 42);
   EXPECT_TRUE(r.ok) << r.reason;
   const std::string head = server_.requests().back();
   EXPECT_EQ(head.rfind("POST /v1/entries HTTP/1.1\r\n", 0), 0u) << head;
   EXPECT_EQ(head.find("Expect:"), std::string::npos) << head;
+  EXPECT_NE(head.find("X-Board-Key: " + kKey + "\r\n"), std::string::npos) << head;
 }
 
 // TLS boards whose certificate must not be trusted: signed by nobody we know, or by the test

@@ -38,6 +38,17 @@ TEST(Listing, GivesNoDataForAnythingElse) {
       R"({"entries":[{"name":")" + std::string(65, 'x') + R"(","score":1}]})",
       R"({"entries":[{"name":"A","score":1},{"name":"B","score":2}]})",  // not best first
       R"({"entries":[{"name":"A","score":2},{"name":"A","score":1}]})",  // a name twice
+      // Only an exact listing counts: no other field, at any depth, and each field once.
+      R"({"entries":[{"name":"A","score":1,"extra":{"deep":[1]}}]})",
+      R"({"entries":[{"name":"A","score":1,"x":)" + std::string(100000, '[') + std::string(100000, ']') +
+          "}]}",
+      R"({"entries":[],"more":1})",
+      R"({"entries":[],"entries":[]})",
+      R"({"entries":[{"name":"A","name":"B","score":1}]})",
+      R"({"entries":[{"name":"A","score":1,"score":2}]})",
+      std::string(R"({"entries":[]})") + '\0',
+      "\xEF\xBB\xBF"
+      R"({"entries":[]})",
       std::string(200000, '[') + std::string(200000, ']'),
       std::string(leaderboard::kMaxAnswerBytes + 1, ' ') + R"({"entries":[]})",
   };
