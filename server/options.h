@@ -17,9 +17,11 @@ struct Options {
   std::string publicCode, privateCode;
   std::vector<std::string> allowedOrigins;  // web pages that may call the board (CORS)
   std::size_t threads = 0;                  // threads serving all connections; 0: one per core
-  std::size_t storageThreads = 4;           // threads waiting on the store for adds and deletes
-  std::size_t maxConnections = 10000;       // beyond this, new connections wait in the kernel
-  double ratePerSecond = 20;                // requests per client address; 0 turns the limit off
+  // Threads waiting on the store for adds and deletes. Writers that wait together share one commit
+  // (and one sync of the file) on SQLite, so enough of them keep the rate of adds up.
+  std::size_t storageThreads = 32;
+  std::size_t maxConnections = 10000;  // beyond this, new connections wait in the kernel
+  double ratePerSecond = 20;           // requests per client address; 0 turns the limit off
   double rateBurst = 100;
   std::chrono::milliseconds listingCache{1000};  // how old a listing may grow while it is read
   std::size_t maxBody = 1024;

@@ -8,6 +8,7 @@
 // so servers never race; every change moves a version counter.
 #include <hiredis/hiredis.h>
 #include <openssl/rand.h>
+#include <openssl/sha.h>
 
 #include <cerrno>
 #include <cmath>
@@ -542,7 +543,27 @@ class RedisStore : public Store {
     for (auto& c : plausible::coefficients()) args.push_back(c);
     args.insert(args.end(), own.begin(), own.end());
     std::vector<std::string_view> views(args.begin(), args.end());
+    try {
+      return command(views);
+    } catch (const StoreError& e) {
+      if (std::string_view(e.what()).find("NOSCRIPT") == std::string_view::npos) throw;
+    }
+    args[0] = "EVAL";
+    args[1] = script;
+    views.assign(args.begin(), args.end());
     return command(views);
+  }
+
+  static std::string scriptHash(const std::string& script) {
+    unsigned char digest[SHA_DIGEST_LENGTH];
+    SHA1(reinterpret_cast<const unsigned char*>(script.data()), script.size(), digest);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char b : digest) {
+      out += kHex[b >> 4];
+      out += kHex[b & 15];
+    }
+    return out;
   }
 
   Context connect() const {

@@ -89,16 +89,12 @@ constexpr const char* kAudit =
     "INSERT INTO audit(time, action, keyhash, address, name, score) VALUES(?1, ?2, ?3, ?4, ?5, ?6)";
 constexpr const char* kTrimAudit = "DELETE FROM audit WHERE id <= (SELECT MAX(id) FROM audit) - ?1";
 
-constexpr const char* kListEstablished =
-    "SELECT name, score, reached FROM entries WHERE visible_from <= ?2 AND established_at <= ?2"
-    " ORDER BY score DESC, reached ASC LIMIT ?1";
-constexpr const char* kListYoung =
-    "SELECT name, score, reached FROM entries WHERE visible_from <= ?2 AND established_at > ?2"
-    " ORDER BY score DESC, reached ASC LIMIT ?1";
-constexpr const char* kHeld = "SELECT COUNT(*) FROM entries WHERE visible_from > ?1";
-constexpr const char* kNextChange =
-    "SELECT MIN(t) FROM (SELECT MIN(visible_from) AS t FROM entries WHERE visible_from > ?1"
-    " UNION ALL SELECT MIN(established_at) FROM entries WHERE established_at > ?1)";
+// One walk down the board's index; the rows are sorted into established, young and held by the
+// caller, which stops once both lists are full.
+constexpr const char* kBoard =
+    "SELECT name, score, reached, visible_from, established_at FROM entries ORDER BY score DESC, reached ASC";
+constexpr const char* kHeld = "SELECT COUNT(*), MIN(visible_from) FROM entries WHERE visible_from > ?1";
+constexpr const char* kNextYouth = "SELECT MIN(established_at) FROM entries WHERE established_at > ?1";
 constexpr const char* kDataVersion = "PRAGMA data_version";
 
 constexpr std::size_t kMostInOneCommit = 256;
@@ -196,10 +192,9 @@ class SqliteStore : public Store {
                                                                    {&trimAudit_, kTrimAudit}}) {
       *slot = prepare(db_, sql);
     }
-    listEstablished_ = prepare(reader_, kListEstablished);
-    listYoung_ = prepare(reader_, kListYoung);
+    board_ = prepare(reader_, kBoard);
     held_ = prepare(reader_, kHeld);
-    nextChange_ = prepare(reader_, kNextChange);
+    nextYouth_ = prepare(reader_, kNextYouth);
     dataVersion_ = prepare(reader_, kDataVersion);
     readKey_ = prepare(reader_, kKey);
   }
@@ -272,12 +267,26 @@ class SqliteStore : public Store {
     exec(reader_.get(), "BEGIN", "begin a read");
     Candidates c;
     try {
-      c.established = ranked(listEstablished_, limit, now);
-      c.young = ranked(listYoung_, limit, now);
+      {
+        Use walk(reader_.get(), board_);
+        while ((c.established.size() < limit || c.young.size() < limit) && walk.step()) {
+          if (walk.number(3) > now) continue;
+          auto& into = walk.number(4) > now ? c.young : c.established;
+          if (into.size() < limit) {
+            into.push_back({walk.text(0), walk.number(1), static_cast<unsigned long long>(walk.number(2))});
+          }
+        }
+      }
       Use held(reader_.get(), held_);
-      if (held.bind(1, now).step()) c.held = static_cast<std::size_t>(held.number(0));
-      Use next(reader_.get(), nextChange_);
-      if (next.bind(1, now).step() && !next.null(0)) c.nextChange = next.number(0);
+      if (held.bind(1, now).step()) {
+        c.held = static_cast<std::size_t>(held.number(0));
+        if (!held.null(1)) c.nextChange = held.number(1);
+      }
+      Use youth(reader_.get(), nextYouth_);
+      if (youth.bind(1, now).step() && !youth.null(0) &&
+          (c.nextChange == 0 || youth.number(0) < c.nextChange)) {
+        c.nextChange = youth.number(0);
+      }
     } catch (...) {
       sqlite3_exec(reader_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
       throw;
@@ -501,16 +510,6 @@ class SqliteStore : public Store {
     return use.step() ? use.text(0) : "";
   }
 
-  std::vector<Ranked> ranked(const Statement& s, std::size_t limit, long long now) {
-    Use use(reader_.get(), s);
-    use.bind(1, static_cast<long long>(limit)).bind(2, now);
-    std::vector<Ranked> out;
-    while (use.step()) {
-      out.push_back({use.text(0), use.number(1), static_cast<unsigned long long>(use.number(2))});
-    }
-    return out;
-  }
-
   // Runs `change` in the transaction of the next commit and waits for that commit. Whichever
   // writer finds no commit under way leads it for everyone waiting, so one sync serves them all.
   template <class Change>
@@ -601,7 +600,7 @@ class SqliteStore : public Store {
   Db db_, reader_;
   Statement upsert_, entry_, remove_, key_, addKey_, owner_, playerOfKey_, bind_, legacyBest_, claim_,
       backdate_, countOfKey_, countOfPlayer_, audit_, trimAudit_, indexStraggler_;
-  Statement listEstablished_, listYoung_, held_, nextChange_, dataVersion_, readKey_;
+  Statement board_, held_, nextYouth_, dataVersion_, readKey_;
   std::mutex readMutex_;
   std::mutex queueMutex_;
   std::condition_variable committed_;
