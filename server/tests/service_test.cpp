@@ -514,3 +514,118 @@ TEST(SqliteStore, KeepsEntriesKeysAndTheirOrderAcrossRestarts) {
 }
 
 }  // namespace
+
+namespace {
+
+std::pair<int, json> postKey(int port, const std::string& key, const std::string& body) {
+  Headers h = {{"X-Board-Code", kPrivate}, {"X-Board-Key", key}};
+  auto res = Client(port).Post("/v1/keys", h, body);
+  if (!res) return {0, json()};
+  return {res->result_int(), json::parse(res->body(), nullptr, false)};
+}
+
+std::string nonceFor(const std::string& challenge, const std::string& key, int bits) {
+  long long nonce = 0;
+  while (!board::keys::meetsWork(challenge, key, std::to_string(nonce), bits)) ++nonce;
+  return std::to_string(nonce);
+}
+
+TEST(ServiceKeys, ANewKeyComesWithItsProofOfWorkWithinItsAddresssBudget) {
+  TempDir dir;
+  auto o = testOptions();
+  o.proofBits = 8;
+  o.newKeysPerHour = 2;
+  LiveBoard b(o, board::openStore("sqlite:" + dir.file("board.db")));
+  const std::string key = newKey();
+  auto [status, asked] = postKey(b.port(), key, "{}");
+  ASSERT_EQ(status, 403);
+  ASSERT_TRUE(asked.contains("challenge")) << asked;
+  EXPECT_EQ(asked["bits"], 8);
+  const std::string challenge = asked["challenge"];
+  // A nonce that misses the work, or work for another key or a made-up challenge, is asked again.
+  std::string wrongNonce = "0";
+  while (board::keys::meetsWork(challenge, key, wrongNonce, 8)) wrongNonce += "0";
+  for (const json& bad : {json{{"challenge", challenge}, {"nonce", wrongNonce}},
+                          json{{"challenge", challenge}, {"nonce", nonceFor(challenge, newKey(), 8)}},
+                          json{{"challenge", "1-abc"}, {"nonce", nonceFor("1-abc", key, 8)}}}) {
+    EXPECT_EQ(postKey(b.port(), key, bad.dump()).first, 403) << bad;
+  }
+  EXPECT_EQ(postKey(b.port(), key, R"({"challenge":"x","nonce":"1","more":2})").first, 400);
+  json proof = {{"challenge", challenge}, {"nonce", nonceFor(challenge, key, 8)}};
+  EXPECT_EQ(postKey(b.port(), key, proof.dump()).first, 200);
+  EXPECT_EQ(postKey(b.port(), key, "{}").first, 200);  // known: no work asked
+  EXPECT_EQ(registerKey(b.port(), newKey()), 200);
+  auto third = registerKey(b.port(), newKey());
+  EXPECT_EQ(third, 429) << "the address's budget of two new keys an hour";
+  EXPECT_EQ(postKey(b.port(), key, "{}").first, 200);  // known keys never count against it
+
+  // A banned key is told so, and registering it again changes nothing.
+  auto store = board::openStore("sqlite:" + dir.file("board.db"));
+  store->ban(board::keys::hashOf(key), board::Writer{"", "operator", 0});
+  EXPECT_EQ(postKey(b.port(), key, "{}").first, 403);
+}
+
+TEST(ServiceFigures, TellHealthAndCountRequestsAndRefusals) {
+  TempDir dir;
+  auto o = testOptions();
+  o.figuresPort = 0;
+  LiveBoard b(o, board::openStore("sqlite:" + dir.file("board.db")));
+  ASSERT_GT(b.figuresPort(), 0);
+  ASSERT_EQ(b.add(entryName("Counted"), 3), 200);
+  const std::string other = newKey();
+  ASSERT_EQ(registerKey(b.port(), other), 200);
+  ASSERT_EQ(writeWith(b, other, "DELETE", entryName("Counted")).first, 403);
+  ASSERT_EQ(b.client().Get("/v1/entries", code(kPublic))->result_int(), 200);
+  auto health = exchange(b.figuresPort(), http::verb::get, "/healthz", {});
+  ASSERT_TRUE(health);
+  EXPECT_EQ(health->result_int(), 200);
+  auto figures = exchange(b.figuresPort(), http::verb::get, "/metrics", {});
+  ASSERT_TRUE(figures);
+  EXPECT_EQ(figures->result_int(), 200);
+  const std::string text = figures->body();
+  for (const char* line : {"ovrelund_board_requests_total{route=\"add\",status=\"200\"} 1",
+                           "ovrelund_board_requests_total{route=\"delete\",status=\"403\"} 1",
+                           "ovrelund_board_requests_total{route=\"list\",status=\"200\"} 1",
+                           "ovrelund_board_refusals_total{reason=\"not_yours\"} 1",
+                           "ovrelund_board_request_seconds_bucket{route=\"add\",le=\"+Inf\"} 1",
+                           "ovrelund_board_keys_registered_total 2", "ovrelund_board_open_connections "}) {
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+  }
+  // The figures are not the board: nothing of it is served there.
+  EXPECT_EQ(exchange(b.figuresPort(), http::verb::get, "/v1/entries", code(kPublic))->result_int(), 404);
+
+  LiveBoard broken(o, std::make_unique<BrokenStore>("down"));
+  auto down = exchange(broken.figuresPort(), http::verb::get, "/healthz", {});
+  ASSERT_TRUE(down);
+  EXPECT_EQ(down->result_int(), 503);
+}
+
+TEST(ServiceTls, HandshakesPastTheirLimitWaitTheirTurnWithinTheirDeadline) {
+  TempDir dir;
+  TestCa ca = makeTestCa(dir);
+  ASSERT_TRUE(ca.ok) << "openssl could not make the test certificates";
+  auto o = testOptions();
+  o.certFile = ca.serverCert;
+  o.keyFile = ca.serverKey;
+  o.maxHandshakes = 3;
+  o.requestTimeout = std::chrono::milliseconds(1500);
+  LiveBoard b(o, board::openStore("sqlite:" + dir.file("board.db")));
+  // Three connections that never say hello take every handshake; a fourth client waits for one
+  // of them to reach its deadline, then is served.
+  std::vector<int> silent;
+  for (int i = 0; i < 3; ++i) silent.push_back(connectRaw(b.port()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  auto t0 = std::chrono::steady_clock::now();
+  EXPECT_EQ(tlsListing(b.port(), ca.caCert, false), 200);
+  auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
+  EXPECT_GE(waited.count(), 1000) << "a fourth handshake ran beside the three";
+  for (int fd : silent) close(fd);
+  // With the slots free again a client is served at once.
+  t0 = std::chrono::steady_clock::now();
+  EXPECT_EQ(tlsListing(b.port(), ca.caCert, false), 200);
+  EXPECT_LT(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count(),
+      1000);
+}
+
+}  // namespace
