@@ -31,8 +31,8 @@ struct Options {
   std::chrono::milliseconds requestTimeout{10000};  // a whole request, head and body, from its first byte
   std::chrono::milliseconds writeTimeout{5000};
   std::size_t keepAliveRequests = 100;
-  int proofBits = 12;                // proof of work a new install key comes with (leading zero bits)
-  double newKeysPerHour = 20;        // new keys per client address (an IPv6 /64) an hour; 0: no budget
+  int proofBits = 12;               // proof of work a new install key comes with (leading zero bits)
+  double newKeysPerHour = 20;       // new keys per client address (an IPv6 /64) an hour; 0: no budget
   std::size_t maxHandshakes = 500;  // TLS handshakes under way at once; further ones wait unread
   // Health and figures (/healthz, /metrics) over plain HTTP; port -1: not served, 0: any free port.
   std::string figuresHost = "127.0.0.1";
