@@ -1,7 +1,9 @@
-// What the client accepts as a listing: exactly well-formed entries, nothing else.
+// What the client accepts as a listing: exactly well-formed entries, nothing else; and which
+// hosts it takes for this machine.
 #include <gtest/gtest.h>
 
 #include "platform/services/leaderboard_http.h"
+#include "platform/shared/web_address.h"
 
 namespace {
 
@@ -63,6 +65,21 @@ TEST(Listing, GivesNoDataForAnythingElse) {
   many += "]}";
   std::vector<leaderboard::Entry> out;
   EXPECT_FALSE(leaderboard::parseListing(many, out));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ThisMachine, IsAnAddressOfItNotANameThatStartsLikeOne) {
+  for (const char* host : {"localhost", "127.0.0.1", "127.255.0.9", "::1", "[::1]"}) {
+    EXPECT_TRUE(device::isThisMachine(host)) << host;
+  }
+  for (const char* host :
+       {"127.evil.example", "127.0.0.1.evil.example", "localhost.", "localhost.evil.example", "127.1",
+        "2130706433", "0177.0.0.1", "::2", "[::ffff:127.0.0.1]", "128.0.0.1", ""}) {
+    EXPECT_FALSE(device::isThisMachine(host)) << host;
+  }
 }
 
 }  // namespace
