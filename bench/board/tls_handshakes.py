@@ -3,10 +3,13 @@
 real ClientHello and then one more byte a second, never finishing. Prints the board's resident
 memory before (after ten whole TLS requests have warmed it up, as its first clients would), at
 its peak while they are open, and 30 s after they all closed; and of that its own memory (the
-anonymous part, without the pages of program code it has read from disk meanwhile).
+anonymous part, without the pages of program code it has read from disk meanwhile). Two such
+floods, one after the other: the first leaves a few megabytes the service makes once (the
+allocator's and the TLS library's state on first use of each path) and keeps; the second shows
+whether anything grows with the floods.
     tls_handshakes.py BOARD_PID PORT [COUNT]
-Targets: the peak under 150 MB; 30 s after, its own memory within 10 % of where it started
-(exit status 1 when either is missed)."""
+Targets: the peak under 150 MB; 30 s after the second flood, its own memory within 10 % of where
+it was before it (exit status 1 when either is missed)."""
 import os
 import resource
 import selectors
@@ -48,15 +51,9 @@ def warm_up(port):
                 pass
 
 
-def main():
-    pid, port = int(sys.argv[1]), int(sys.argv[2])
-    count = int(sys.argv[3]) if len(sys.argv) > 3 else 5000
-    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
-    resource.setrlimit(resource.RLIMIT_NOFILE, (min(hard, max(soft, count + 100)), hard))
-    hello = client_hello()
+def flood(pid, port, count, hello):
+    """(resident before, own before, peak, resident after, own after) in KB."""
     half = len(hello) // 2
-    warm_up(port)
-    time.sleep(1)
     start = rss_kb(pid)
     start_own = rss_kb(pid, "RssAnon")
     socks = []
@@ -98,14 +95,25 @@ def main():
     for entry in socks:
         entry[0].close()
     time.sleep(30)
-    after = rss_kb(pid)
-    after_own = rss_kb(pid, "RssAnon")
-    high = max(peak, rss_kb(pid, "VmHWM"))
-    print(f"{count} slow TLS handshakes: board memory {start / 1024:.1f} MB before, peak {high / 1024:.1f} MB,"
-          f" {after / 1024:.1f} MB 30 s after they closed; its own (anonymous) memory {start_own / 1024:.1f} MB"
-          f" before, {after_own / 1024:.1f} MB after")
-    ok = high < 150 * 1024 and after_own <= start_own * 1.1
-    return 0 if ok else 1
+    return start, start_own, max(peak, rss_kb(pid, "VmHWM")), rss_kb(pid), rss_kb(pid, "RssAnon")
+
+
+def main():
+    pid, port = int(sys.argv[1]), int(sys.argv[2])
+    count = int(sys.argv[3]) if len(sys.argv) > 3 else 5000
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    resource.setrlimit(resource.RLIMIT_NOFILE, (min(hard, max(soft, count + 100)), hard))
+    hello = client_hello()
+    warm_up(port)
+    time.sleep(1)
+    ok = True
+    for which in ("first", "second"):
+        start, start_own, high, after, after_own = flood(pid, port, count, hello)
+        print(f"{count} slow TLS handshakes, {which} flood: board memory {start / 1024:.1f} MB before, peak"
+              f" {high / 1024:.1f} MB, {after / 1024:.1f} MB 30 s after they closed; its own (anonymous) memory"
+              f" {start_own / 1024:.1f} MB before, {after_own / 1024:.1f} MB after")
+        ok = ok and high < 150 * 1024
+    return 0 if ok and after_own <= start_own * 1.1 else 1
 
 
 if __name__ == "__main__":
