@@ -1,5 +1,6 @@
 #include "platform/services/leaderboard_http.h"
 
+#include <atomic>
 #include <cctype>
 #include <csignal>
 #include <nlohmann/json.hpp>
@@ -146,6 +147,12 @@ struct Registration {
   std::mutex mutex;
   std::string registeredKey;  // the key this process registered, and the board it went to
   std::string board;
+  // Writers that waited while another tried, or that come within a deadline of a try that could
+  // not reach the board (the start-up's burst of submissions), take its answer rather than each
+  // trying again: a board that does not answer costs them one deadline together, not one each.
+  std::atomic<unsigned long> attempts{0};
+  std::string lastFailure, failedFor;  // why, and for which key and board
+  std::chrono::steady_clock::time_point failedAt;
 };
 
 Registration& registration() {
@@ -153,11 +160,8 @@ Registration& registration() {
   return r;
 }
 
-std::string registerInstall(const HttpClient::Target& t, const std::string& key) {
-  auto& r = registration();
-  std::lock_guard lock(r.mutex);
-  std::string board = urlOf(t, "");
-  if (r.registeredKey == key && r.board == board) return "";
+// One registration: "" when the board took the key, else why not.
+std::string tryToRegister(const HttpClient::Target& t, const std::string& key) {
   http::Answer a = exchange(t, "POST", "/v1/keys", t.privateCode, "{}", key);
   if (!a.reached) return a.reason;
   if (a.status == 403) {
@@ -167,15 +171,40 @@ std::string registerInstall(const HttpClient::Target& t, const std::string& key)
       return "install key refused: " + a.reason;
     }
     std::string challenge = asked["challenge"];
+    if (challenge.size() > 64) return "install key refused: " + a.reason;
     auto nonce = http::findNonce(challenge, key, asked["bits"].get<int>());
-    if (!nonce || challenge.size() > 64) return "the board asks for too much work";
+    if (!nonce) return "the board asks for too much work";
     a = exchange(t, "POST", "/v1/keys", t.privateCode,
                  nlohmann::json{{"challenge", challenge}, {"nonce", *nonce}}.dump(), key);
   }
   if (!a.reached || !a.reason.empty()) return "install key refused: " + a.reason;
-  r.registeredKey = key;
-  r.board = board;
   return "";
+}
+
+std::string registerInstall(const HttpClient::Target& t, const std::string& key) {
+  auto& r = registration();
+  unsigned long seen = r.attempts.load();
+  std::lock_guard lock(r.mutex);
+  std::string board = urlOf(t, "");
+  if (r.registeredKey == key && r.board == board) return "";
+  auto now = std::chrono::steady_clock::now();
+  bool recent = r.failedFor == key + board && now - r.failedAt < t.timeouts.total;
+  if (recent || (r.attempts.load() != seen && r.failedFor == key + board)) return r.lastFailure;
+  ++r.attempts;
+  r.lastFailure = tryToRegister(t, key);
+  if (r.lastFailure.empty()) {
+    r.registeredKey = key;
+    r.board = board;
+    r.failedFor.clear();
+  } else if (r.lastFailure == "timed out" || r.lastFailure == "no connection" ||
+             r.lastFailure == "no answer") {
+    // Only a board that could not be reached is not tried again at once; a refusal is quick.
+    r.failedFor = key + board;
+    r.failedAt = std::chrono::steady_clock::now();
+  } else {
+    r.failedFor.clear();
+  }
+  return r.lastFailure;
 }
 
 // A write: registers the key first when this process has not, then sends it.

@@ -7,8 +7,8 @@ namespace leaderboard::http {
 std::optional<std::string> findNonce(const std::string& challenge, const std::string& key, int bits) {
   if (bits < 0 || bits > kMostProofBits) return std::nullopt;
   const std::string prefix = challenge + ":" + key + ":";
-  // 2^24 tries find one with near certainty; a board that sends a challenge none meets is refused.
-  for (unsigned long long nonce = 0; nonce < (1ull << (kMostProofBits + 4)); ++nonce) {
+  // Sixteen times the tries the bits need on average find one with near certainty.
+  for (unsigned long long nonce = 0; nonce < (1ull << (bits + 4)); ++nonce) {
     std::string text = prefix + std::to_string(nonce);
     unsigned char digest[SHA256_DIGEST_LENGTH];
     SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);

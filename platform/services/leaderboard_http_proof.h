@@ -6,8 +6,9 @@
 
 namespace leaderboard::http {
 
-// The most work the client does for a board: past it the board is asking too much of a phone.
-inline constexpr int kMostProofBits = 24;
+// The most work the client does for a board (about a million tries): past it the board is asking
+// too much of a phone.
+inline constexpr int kMostProofBits = 20;
 
 // The first such nonce; nothing for more bits than kMostProofBits.
 std::optional<std::string> findNonce(const std::string& challenge, const std::string& key, int bits);

@@ -260,3 +260,32 @@ TEST(HostileCertificates, AreRefusedBeforeAnythingIsSent) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game submits every app at start-up: on a board that never answers the key's registration,
+// those writes cost one deadline together, not one each.
+TEST_F(HostileBoard, WritesWaitingOnAStuckRegistrationShareItsDeadline) {
+  server_.answer([](HostileConnection& c) { c.stayQuiet(); });
+  const int n = 5;
+  std::vector<Result> results(n);
+  int done = 0;
+  auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < n; ++i) {
+    leaderboard::add("App" + std::to_string(i) + "QVQV8c0ffee123456XXXXBig+Co", 42, [&, i](const Result& r) {
+      results[i] = r;
+      ++done;
+    });
+  }
+  for (int i = 0; i < 2000 && done < n; ++i) {
+    tasks::drainBackground();
+    tasks::runPending();
+  }
+  auto took = std::chrono::steady_clock::now() - t0;
+  ASSERT_EQ(done, n);
+  for (const auto& r : results) EXPECT_FALSE(r.ok);
+  EXPECT_LT(took, 4s) << "each write tried the registration again";
+  EXPECT_EQ(server_.requests().size(), 1u);
+}
+
+}  // namespace

@@ -114,7 +114,7 @@ mergeInto(LibraryManager.library, {
       if (first.status !== 403 || !asked || typeof asked.challenge !== 'string' || typeof asked.bits !== 'number') {
         return finish(false, 'install key refused: HTTP ' + first.status);
       }
-      if (asked.bits > 24 || asked.challenge.length > 64 || !(self.crypto && crypto.subtle)) {
+      if (asked.bits > 20 || asked.challenge.length > 64 || !(self.crypto && crypto.subtle)) {
         return finish(false, 'the board asks for too much work');
       }
       return findNonce(asked.challenge, asked.bits).then(function (nonce) {
