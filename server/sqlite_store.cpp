@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -171,6 +172,9 @@ class SqliteStore : public Store {
     exec(db_.get(), kTables, "schema");
     migrate();
     exec(db_.get(), kIndexes, "indexes");
+    // Writers never stop to copy the log into the file: the listing's reads do it, at most once a
+    // second, beside them (a passive checkpoint waits for no one).
+    exec(db_.get(), "PRAGMA wal_autocheckpoint=0", "checkpoints");
     // Listings read through a connection of their own: in WAL mode a read never holds up a write.
     reader_ = open(path);
     for (auto [slot, sql] :
@@ -292,6 +296,7 @@ class SqliteStore : public Store {
       throw;
     }
     exec(reader_.get(), "COMMIT", "end a read");
+    checkpointNowAndThen();
     return c;
   }
 
@@ -485,6 +490,14 @@ class SqliteStore : public Store {
     return std::nullopt;
   }
 
+  // Runs under readMutex_.
+  void checkpointNowAndThen() {
+    auto now = std::chrono::steady_clock::now();
+    if (now - lastCheckpoint_ < std::chrono::seconds(1)) return;
+    lastCheckpoint_ = now;
+    sqlite3_wal_checkpoint_v2(reader_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  }
+
   std::size_t count(const Statement& s, const std::string& value) {
     Use use(db(), s);
     use.bind(1, value);
@@ -602,6 +615,7 @@ class SqliteStore : public Store {
       backdate_, countOfKey_, countOfPlayer_, audit_, trimAudit_, indexStraggler_;
   Statement board_, held_, nextYouth_, dataVersion_, readKey_;
   std::mutex readMutex_;
+  std::chrono::steady_clock::time_point lastCheckpoint_{};
   std::mutex queueMutex_;
   std::condition_variable committed_;
   std::vector<Job*> queue_;
