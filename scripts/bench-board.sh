@@ -7,9 +7,17 @@
 # - listings at 10 connections while 1,000 slow connections stay open (target: p99 < 50 ms);
 # - the service's peak memory through a 50 MB flood of header lines (target: < 100 MB);
 # - a full board (10,000 entries) with one add in ten at 300 connections (target: no failed
-#   request, p99 < 50 ms).
-# Needs wrk and nginx (scripts/packages-bench/), redis-server and python3. About 2 minutes.
-# BENCH_SECONDS changes the length of the runs (10).
+#   request, p99 < 50 ms);
+# - the attack run with the public site's codes: wipe, hijack and flood from 50 addresses
+#   (bench/board/attack.py; targets: nothing of others changed or removed, no flooded entry in
+#   the top 100, at most 1 % of the listing);
+# - 5,000 slow TLS handshakes (bench/board/tls_handshakes.py; target: under 150 MB, and its own
+#   memory back within 10 % 30 s after they close);
+# - a new key's registration in a phone's browser, its proof of work included
+#   (bench/board/page_proof.py; target: p95 under a second at 4x CPU throttling).
+# Adds go through registered install keys (bench/board/register_keys.py), as the game's do.
+# Needs wrk and nginx (scripts/packages-bench/), redis-server, chromium and python3. About 5
+# minutes. BENCH_SECONDS changes the length of the runs (10), ATTACK_SECONDS the attack's (90).
 set -euo pipefail
 build=${1:?usage: scripts/bench-board.sh BUILD_DIR}
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -60,9 +68,10 @@ else
   load_cores=4
 fi
 
+# All the load comes from one address, so neither the rate limit nor the budget of new keys.
 start_board() {  # PORT DB; leaves the board's process id in board_pid
-  "${on_servers[@]}" "$bin" --listen "127.0.0.1:$1" --db "$2" --rate 0 --threads "$server_cores" \
-    >/dev/null 2>"$work/board-$1.log" &
+  "${on_servers[@]}" "$bin" --listen "127.0.0.1:$1" --db "$2" --rate 0 --new-keys-per-hour 0 --figures off \
+    --threads "$server_cores" >/dev/null 2>"$work/board-$1.log" &
   board_pid=$!
   pids+=($board_pid)
   wait_port "$1"
@@ -85,11 +94,19 @@ run_wrk() {  # CONNECTIONS SECONDS SCRIPT URL
 sqlite_port=$(free_port)
 start_board "$sqlite_port" "sqlite:$work/board.db"
 board="http://127.0.0.1:$sqlite_port/v1/entries"
-for i in $(seq 1 100); do
-  printf '{"name":"Bench+App+%dQVQV8aXXXXBench+Co","score":%d}' "$i" $((i * 37 % 1000)) |
-    curl -sf -o /dev/null -H "X-Board-Code: $OVRELUND_BOARD_PRIVATE_CODE" -H 'Content-Type: application/json' \
-      --data-binary @- "$board"
-done
+# 100 entries of seven installs, with scores a new install may have.
+python3 - "http://127.0.0.1:$sqlite_port" "$OVRELUND_BOARD_PRIVATE_CODE" "$here/bench/board" <<'PY'
+import os, sys
+sys.path.insert(0, sys.argv[3])
+from board_client import BoardClient
+client = BoardClient(sys.argv[1], sys.argv[2])
+keys = [os.urandom(32).hex() for _ in range(7)]
+for key in keys:
+    assert client.register(key) == 200
+for i in range(1, 101):
+    name = "Bench+App+%dQVQV8%012xXXXXBench+Co" % (i % 15, i // 15)
+    assert client.request("POST", "/v1/entries", {"name": name, "score": i * 37 % 100}, keys[i // 15])[0] == 200
+PY
 
 mkdir -p "$work/www" "$work/tmp"
 # nginx started as root serves files as an unprivileged user.
@@ -106,15 +123,18 @@ cmp -s "$work/www/entries.json" <(curl -sf "http://127.0.0.1:$nginx_port/v1/entr
   { echo "bench-board: nginx does not serve the same bytes" >&2; exit 1; }
 
 redis_port=$(free_port)
-redis-server --bind 127.0.0.1 --port "$redis_port" --dir "$work" --save '' --appendonly no \
+redis-server --bind 127.0.0.1 --port "$redis_port" --dir "$work" --save '' --appendonly yes --appendfsync everysec \
   --daemonize no --loglevel warning >/dev/null &
 pids+=($!)
 wait_port "$redis_port"
 redis_board_port=$(free_port)
 start_board "$redis_board_port" "redis://127.0.0.1:$redis_port"
-# Adds go to boards of their own, so the listing runs keep their 100 entries.
+# Adds go to boards of their own, so the listing runs keep their 100 entries; 667 installs own
+# the 10,000 names they write.
 add_port=$(free_port)
 start_board "$add_port" "sqlite:$work/adds.db"
+python3 "$here/bench/board/register_keys.py" "http://127.0.0.1:$add_port" "$OVRELUND_BOARD_PRIVATE_CODE" 667 "$work/keys-sqlite"
+python3 "$here/bench/board/register_keys.py" "http://127.0.0.1:$redis_board_port" "$OVRELUND_BOARD_PRIVATE_CODE" 667 "$work/keys-redis"
 
 echo "Listing of $entries entries, $(wc -c < "$work/www/entries.json") bytes; runs of ${secs}s unless noted;" \
   "load on ${load_cores} cores, servers on ${server_cores}." >&2
@@ -129,8 +149,8 @@ for round in 1 2 3; do
   nginx_fail=$((nginx_fail + fail))
   if [ "$rps" -gt "$nginx_rps" ]; then nginx_rps=$rps nginx_p99=$p99; fi
 done
-read -r sqlite_add_rps sqlite_add_p99 sqlite_add_fail < <(BOARD_CODE=$OVRELUND_BOARD_PRIVATE_CODE run_wrk 50 "$secs" "$here/bench/board/add.lua" "http://127.0.0.1:$add_port/v1/entries")
-read -r redis_add_rps redis_add_p99 redis_add_fail < <(BOARD_CODE=$OVRELUND_BOARD_PRIVATE_CODE run_wrk 50 "$secs" "$here/bench/board/add.lua" "http://127.0.0.1:$redis_board_port/v1/entries")
+read -r sqlite_add_rps sqlite_add_p99 sqlite_add_fail < <(BOARD_KEYS=$work/keys-sqlite BOARD_CODE=$OVRELUND_BOARD_PRIVATE_CODE run_wrk 50 "$secs" "$here/bench/board/add.lua" "http://127.0.0.1:$add_port/v1/entries")
+read -r redis_add_rps redis_add_p99 redis_add_fail < <(BOARD_KEYS=$work/keys-redis BOARD_CODE=$OVRELUND_BOARD_PRIVATE_CODE run_wrk 50 "$secs" "$here/bench/board/add.lua" "http://127.0.0.1:$redis_board_port/v1/entries")
 
 # 1,000 slow connections, each a request head that never ends, while a normal client lists.
 slow_port=$(free_port)
@@ -157,6 +177,7 @@ full_port=$(free_port)
 start_board "$full_port" "sqlite:$work/full.db"
 kill "$board_pid"
 wait "$board_pid" 2>/dev/null || true
+# Entries from before keys: listed at once, whoever wrote them.
 python3 - "$work/full.db" <<'PY'
 import sqlite3, sys
 db = sqlite3.connect(sys.argv[1])
@@ -165,10 +186,27 @@ db.executemany("INSERT INTO entries(name, score, reached) VALUES(?, ?, ?)",
 db.commit()
 PY
 start_board "$full_port" "sqlite:$work/full.db"
+python3 "$here/bench/board/register_keys.py" "http://127.0.0.1:$full_port" "$OVRELUND_BOARD_PRIVATE_CODE" 667 "$work/keys-full"
 full_bytes=$(curl -sf -H "X-Board-Code: $OVRELUND_BOARD_PUBLIC_CODE" "http://127.0.0.1:$full_port/v1/entries" | wc -c)
 full_gzip=$(curl -sf -H "X-Board-Code: $OVRELUND_BOARD_PUBLIC_CODE" -H 'Accept-Encoding: gzip' "http://127.0.0.1:$full_port/v1/entries" | wc -c)
-read -r full_rps full_p99 full_fail < <(BOARD_READ_CODE=$OVRELUND_BOARD_PUBLIC_CODE BOARD_WRITE_CODE=$OVRELUND_BOARD_PRIVATE_CODE BOARD_GZIP=1 run_wrk 300 "$secs" "$here/bench/board/mixed.lua" "http://127.0.0.1:$full_port/v1/entries")
-read -r plain_rps plain_p99 plain_fail < <(BOARD_READ_CODE=$OVRELUND_BOARD_PUBLIC_CODE BOARD_WRITE_CODE=$OVRELUND_BOARD_PRIVATE_CODE BOARD_GZIP=0 run_wrk 300 "$secs" "$here/bench/board/mixed.lua" "http://127.0.0.1:$full_port/v1/entries")
+read -r full_rps full_p99 full_fail < <(BOARD_KEYS=$work/keys-full BOARD_READ_CODE=$OVRELUND_BOARD_PUBLIC_CODE BOARD_WRITE_CODE=$OVRELUND_BOARD_PRIVATE_CODE BOARD_GZIP=1 run_wrk 300 "$secs" "$here/bench/board/mixed.lua" "http://127.0.0.1:$full_port/v1/entries")
+read -r plain_rps plain_p99 plain_fail < <(BOARD_KEYS=$work/keys-full BOARD_READ_CODE=$OVRELUND_BOARD_PUBLIC_CODE BOARD_WRITE_CODE=$OVRELUND_BOARD_PRIVATE_CODE BOARD_GZIP=0 run_wrk 300 "$secs" "$here/bench/board/mixed.lua" "http://127.0.0.1:$full_port/v1/entries")
+
+# The attack run, slow TLS handshakes and the page's registration of a key: each prints its own
+# figures beside its targets.
+attack_ok=1 tls_ok=1 page_ok=1
+python3 "$here/bench/board/attack.py" "$bin" "$work/attack" > "$work/attack.txt" || attack_ok=0
+openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj '/CN=localhost' \
+  -addext 'subjectAltName=IP:127.0.0.1,DNS:localhost' -keyout "$work/tls.key" -out "$work/tls.pem" >/dev/null 2>&1
+tls_port=$(free_port)
+"${on_servers[@]}" "$bin" --listen "127.0.0.1:$tls_port" --db "sqlite:$work/tls.db" --cert "$work/tls.pem" \
+  --key "$work/tls.key" --rate 0 --figures off --threads "$server_cores" >/dev/null 2>"$work/board-tls.log" &
+tls_pid=$!
+pids+=($tls_pid)
+wait_port "$tls_port"
+python3 "$here/bench/board/tls_handshakes.py" "$tls_pid" "$tls_port" 5000 > "$work/tls.txt" || tls_ok=0
+# Debian's own python3 has the DevTools client (python3-websocket), as for the web bench.
+/usr/bin/python3 "$here/bench/board/page_proof.py" "$build" > "$work/page.txt" || page_ok=0
 
 ratio=$(awk -v a="$board_rps" -v b="$nginx_rps" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
 printf '\n%-44s %12s %10s %8s\n' "run" "requests/s" "p99 ms" "failed"
@@ -183,6 +221,7 @@ echo
 echo "slow connections open at once (fewest): $slow_open of 1000; cut at their deadline and opened again: $slow_cut"
 echo "header flood: ${flood_taken} MB sent; board memory ${flood_before} KB before, peak ${flood_peak} KB; listing afterwards: $flood_alive"
 echo "full board listing: $full_bytes bytes, $full_gzip bytes gzipped"
+cat "$work/attack.txt" "$work/tls.txt" "$work/page.txt"
 verdict=0
 check() {  # TEXT OK
   if [ "$2" = 1 ]; then echo "$1: met"; else echo "$1: NOT met"; verdict=1; fi
@@ -191,6 +230,9 @@ check "board/nginx listing rate: $ratio (target >= 1.0)" "$(awk -v r="$ratio" 'B
 check "p99 beside 1000 slow connections: $slow_p99 ms (target < 50)" "$(awk -v p="$slow_p99" -v f="$slow_fail" -v o="$slow_open" 'BEGIN { print (p < 50 && f == 0 && o >= 990) }')"
 check "peak memory through the header flood: $((flood_peak / 1024)) MB (target < 100)" "$(awk -v k="$flood_peak" -v a="$flood_alive" 'BEGIN { print (k < 100 * 1024 && a == 200) }')"
 check "full board at 300 connections: p99 $full_p99 ms, $full_fail failed (target < 50 ms, none)" "$(awk -v p="$full_p99" -v f="$full_fail" 'BEGIN { print (p < 50 && f == 0) }')"
+check "attack run: nothing of others changed or removed, no flooded entry in the top 100, at most 1 %" "$attack_ok"
+check "5,000 slow TLS handshakes: under 150 MB, own memory back within 10 % after 30 s" "$tls_ok"
+check "a new key's registration in a phone's browser: p95 under a second" "$page_ok"
 total_fail=$((board_fail + nginx_fail + sqlite_add_fail + redis_add_fail + slow_fail + full_fail + plain_fail))
 if [ "$total_fail" -eq 0 ]; then
   echo "failed requests: none"

@@ -1,6 +1,7 @@
 #include "server/board_server.h"
 
 #include <arpa/inet.h>
+#include <malloc.h>
 #include <openssl/ssl.h>
 #include <unistd.h>
 
@@ -10,10 +11,12 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <cstring>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
+#include "server/figures_server.h"
 #include "server/service.h"
 #include "server/session.h"
 
@@ -26,6 +29,10 @@ using tcp = asio::ip::tcp;
 constexpr int kListenBacklog = 4096;
 // Full, or out of descriptors: the accept loop waits this long before it looks again.
 constexpr auto kAcceptPause = std::chrono::milliseconds(20);
+// How often the server looks whether many connections have gone since it last handed freed
+// memory back to the system (the allocator keeps it otherwise), and how many that takes.
+constexpr auto kTrimInterval = std::chrono::seconds(5);
+constexpr std::size_t kTrimAfter = 500;
 
 std::size_t threadCount(std::size_t asked) {
   if (asked > 0) return asked;
@@ -38,6 +45,7 @@ void checkOptions(const Options& o) {
   if (o.publicCode == o.privateCode) {
     throw std::runtime_error("the public and the private access code must differ");
   }
+  if (o.proofBits < 0 || o.proofBits > 32) throw std::runtime_error("the proof of work takes 0 to 32 bits");
   bool tls = !o.certFile.empty() || !o.keyFile.empty();
   if (tls && (o.certFile.empty() || o.keyFile.empty())) {
     throw std::runtime_error("HTTPS needs both a certificate and a key");
@@ -59,6 +67,10 @@ std::unique_ptr<asio::ssl::context> tlsContext(const Options& o) {
   ctx->use_certificate_chain_file(o.certFile, ec);
   if (!ec) ctx->use_private_key_file(o.keyFile, asio::ssl::context::pem, ec);
   if (ec) throw std::runtime_error("cannot load the certificate or the key");
+  // A connection between requests keeps no record buffers, and the session cache stays small:
+  // memory follows the connections at work, not the ones merely open.
+  SSL_CTX_set_mode(ctx->native_handle(), SSL_MODE_RELEASE_BUFFERS);
+  SSL_CTX_sess_set_cache_size(ctx->native_handle(), 1024);
   return ctx;
 }
 
@@ -79,10 +91,27 @@ Service::Service(const Options& o, std::unique_ptr<Store> s)
       store(std::move(s)),
       codes(o.publicCode, o.privateCode),
       rate(o.ratePerSecond, o.rateBurst),
+      newKeys(o.newKeysPerHour / 3600.0, std::max(1.0, o.newKeysPerHour)),
       origins(o.allowedOrigins),
       log(o.log),
-      listings(*store, log, o.listingCache),
+      proofs(store->secret(), o.proofBits),
+      listings(*store, log, o.listingCache, metrics, [this] { return now(); }),
       storage(std::max<std::size_t>(1, o.storageThreads)) {}
+
+long long Service::now() const {
+  if (options.clock) return options.clock();
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::string addressBlock(const std::string& address) {
+  in6_addr v6{};
+  if (inet_pton(AF_INET6, address.c_str(), &v6) != 1 || IN6_IS_ADDR_V4MAPPED(&v6)) return address;
+  char text[INET6_ADDRSTRLEN] = {};
+  std::memset(v6.s6_addr + 8, 0, 8);
+  inet_ntop(AF_INET6, &v6, text, sizeof text);
+  return std::string(text) + "/64";
+}
 
 struct BoardServer::Parts {
   using Guard = asio::executor_work_guard<asio::io_context::executor_type>;
@@ -95,6 +124,22 @@ struct BoardServer::Parts {
     }
     acceptor = std::make_unique<tcp::acceptor>(*contexts.front());
     for (auto& c : contexts) pauses.push_back(std::make_unique<asio::steady_timer>(*c));
+    trimTimer = std::make_unique<asio::steady_timer>(*contexts.front());
+  }
+
+  // A flood of connections leaves the allocator holding their memory when they are gone.
+  void trimLater() {
+    trimTimer->expires_after(kTrimInterval);
+    trimTimer->async_wait([this](boost::system::error_code ec) {
+      if (ec || stopped) return;
+      std::size_t now = service->connections.load(std::memory_order_relaxed);
+      if (now + kTrimAfter <= peakSinceTrim) {
+        malloc_trim(0);
+        peakSinceTrim = now;
+      }
+      if (now > peakSinceTrim) peakSinceTrim = now;
+      trimLater();
+    });
   }
 
   ~Parts() {
@@ -103,6 +148,8 @@ struct BoardServer::Parts {
     // and the connections go with their event loops.
     service->storage.join();
     service->listings.stop();
+    figures.reset();
+    trimTimer.reset();
     pauses.clear();
     acceptors.clear();
     acceptor.reset();
@@ -122,6 +169,8 @@ struct BoardServer::Parts {
       boost::system::error_code ignored;
       socket.set_option(tcp::no_delay(true), ignored);
       serveConnection(std::move(socket), *service, tls.get());
+      std::size_t open = service->connections.load(std::memory_order_relaxed);
+      if (open > peakSinceTrim) peakSinceTrim = open;
       accept(loop);
     });
   }
@@ -145,6 +194,9 @@ struct BoardServer::Parts {
   std::unique_ptr<tcp::acceptor> acceptor;                // the listening socket
   std::vector<std::unique_ptr<tcp::acceptor>> acceptors;  // one handle on it per event loop
   std::vector<std::unique_ptr<asio::steady_timer>> pauses;
+  std::unique_ptr<asio::steady_timer> trimTimer;
+  std::atomic<std::size_t> peakSinceTrim{0};
+  std::unique_ptr<FiguresServer> figures;
   int port = 0;
   std::atomic<bool> stopped{false};
   std::atomic<bool> running{false};
@@ -192,12 +244,25 @@ void BoardServer::bind() {
     parts_->acceptors.push_back(std::make_unique<tcp::acceptor>(*c, endpoint.protocol(), fd));
   }
   parts_->service->listings.start();
+  if (o.figuresPort >= 0) {
+    try {
+      parts_->figures = std::make_unique<FiguresServer>(*parts_->service, o.figuresHost, o.figuresPort);
+    } catch (const std::runtime_error&) {
+      if (!o.figuresAnyPort) throw;
+      parts_->figures = std::make_unique<FiguresServer>(*parts_->service, o.figuresHost, 0);
+    }
+  }
+}
+
+int BoardServer::figuresPort() const {
+  return parts_->figures ? parts_->figures->port() : -1;
 }
 
 void BoardServer::run() {
   Parts& p = *parts_;
   p.running = true;
   for (std::size_t i = 0; i < p.contexts.size(); ++i) asio::post(*p.contexts[i], [&p, i] { p.accept(i); });
+  asio::post(*p.contexts.front(), [&p] { p.trimLater(); });
   auto loop = [&p](asio::io_context& ctx) {
     // A handler that throws (out of memory, say) costs its connection, not the loop.
     while (!p.stopped) {

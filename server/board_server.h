@@ -24,6 +24,8 @@ class BoardServer {
   // Binds the listening socket and reads the first listing; throws when the address cannot be had.
   void bind();
   int port() const;
+  // Where /healthz and /metrics are served; -1 when they are not (Options::figuresPort).
+  int figuresPort() const;
   bool secure() const;
   // Serves until stop(); call bind() first.
   void run();

@@ -8,11 +8,14 @@
 #include "platform/services/leaderboard_rules.h"
 #include "server/answers.h"
 #include "server/gzip.h"
+#include "server/plausibility.h"
 
 namespace board {
 namespace {
 
 constexpr auto kRetryAfterFailure = std::chrono::milliseconds(200);
+// How long past `refresh` a listing is still served while a check or a rebuild is under way.
+constexpr auto kRebuildAllowance = std::chrono::milliseconds(1000);
 std::atomic<std::uint64_t> nextListingsId{1};
 
 std::string renderBody(const std::vector<Entry>& entries) {
@@ -86,6 +89,25 @@ std::shared_ptr<const Listing> makeListing(const std::vector<Entry>& entries) {
   return l;
 }
 
+std::vector<Entry> assemble(const Candidates& c, std::size_t limit, std::size_t& held) {
+  std::size_t youngPlaces = std::max(plausible::kYoungPlaces, limit - std::min(limit, c.established.size()));
+  std::size_t young = std::min({c.young.size(), youngPlaces, limit});
+  std::size_t established = std::min(c.established.size(), limit - young);
+  held = c.held + (c.young.size() - young);
+  std::vector<Entry> out;
+  out.reserve(young + established);
+  std::size_t a = 0, b = 0;
+  auto before = [](const Ranked& x, const Ranked& y) {
+    return x.score != y.score ? x.score > y.score : x.reached < y.reached;
+  };
+  while (a < established || b < young) {
+    bool fromYoung = a == established || (b < young && before(c.young[b], c.established[a]));
+    const Ranked& r = fromYoung ? c.young[b++] : c.established[a++];
+    out.push_back(Entry{r.name, r.score});
+  }
+  return out;
+}
+
 std::shared_ptr<const Listing> withGzip(const Listing& plain) {
   auto l = std::make_shared<Listing>(plain);
   l->gzipped = gzip(l->body);
@@ -93,8 +115,14 @@ std::shared_ptr<const Listing> withGzip(const Listing& plain) {
   return l;
 }
 
-Listings::Listings(Store& store, FailureLog& log, std::chrono::milliseconds refresh)
-    : store_(store), log_(log), refresh_(refresh), id_(nextListingsId.fetch_add(1)) {}
+Listings::Listings(Store& store, FailureLog& log, std::chrono::milliseconds refresh, Metrics& metrics,
+                   Now now)
+    : store_(store),
+      log_(log),
+      refresh_(refresh),
+      metrics_(metrics),
+      now_(std::move(now)),
+      id_(nextListingsId.fetch_add(1)) {}
 
 Listings::~Listings() {
   stop();
@@ -121,8 +149,17 @@ void Listings::stop() {
   if (compressor_.joinable()) compressor_.join();
 }
 
+bool Listings::fresh() const {
+  auto since = std::chrono::steady_clock::now().time_since_epoch().count() -
+               confirmed_.load(std::memory_order_relaxed);
+  return std::chrono::steady_clock::duration(since) <= refresh_ + kRebuildAllowance;
+}
+
+void Listings::confirm() {
+  confirmed_.store(std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+}
+
 std::shared_ptr<const Listing> Listings::current() {
-  if (!read_.load(std::memory_order_relaxed)) read_.store(true, std::memory_order_relaxed);
   struct Handle {
     std::uint64_t owner = 0, version = 0;
     std::shared_ptr<const Listing> listing;
@@ -186,17 +223,40 @@ void Listings::compress() {
 }
 
 // Reads the store and publishes what it holds, plain. False (and retry_ set) when that failed.
+// Runs on the builder's thread only (and in start(), before it runs).
 bool Listings::build() {
   bool failed = false;
   try {
-    publish(makeListing(store_.list(leaderboard::rules::kMaxEntries)));
+    std::string version = store_.version();
+    long long now = now_();
+    Candidates candidates = store_.list(leaderboard::rules::kMaxEntries, now);
+    std::size_t held = 0;
+    publish(makeListing(assemble(candidates, leaderboard::rules::kMaxEntries, held)));
+    storeVersion_ = std::move(version);
+    nextChange_ = candidates.nextChange;
+    metrics_.rebuilt();
+    metrics_.held(held);
+    confirm();
   } catch (const std::exception& e) {
     log_.failed("listing", e.what());
+    metrics_.storeFailed();
     failed = true;
   }
   std::lock_guard lock(mutex_);
   retry_ = failed;
   return !failed;
+}
+
+bool Listings::check(bool& changed) {
+  try {
+    changed = store_.version() != storeVersion_ || (nextChange_ != 0 && now_() >= nextChange_);
+    if (!changed) confirm();
+    return true;
+  } catch (const std::exception& e) {
+    log_.failed("checking the listing", e.what());
+    metrics_.storeFailed();
+    return false;
+  }
 }
 
 void Listings::run() {
@@ -205,10 +265,22 @@ void Listings::run() {
     bool due = wake_.wait_for(lock, retry_ ? kRetryAfterFailure : refresh_,
                               [&] { return stopping_ || requested_ > built_; });
     if (stopping_) break;
-    // Woken by the clock: rebuild only for readers, or to try a failed read again.
-    if (!due && !retry_ && !read_.exchange(false)) continue;
     unsigned long long upTo = requested_;
+    bool mustBuild = due || retry_;
     lock.unlock();
+    // Woken by the clock: a cheap look at the store's version says whether anything moved.
+    if (!mustBuild) {
+      bool changed = false;
+      if (!check(changed)) {
+        lock.lock();
+        retry_ = true;
+        continue;
+      }
+      if (!changed) {
+        lock.lock();
+        continue;
+      }
+    }
     bool built = build();
     lock.lock();
     built_ = upTo;

@@ -1,5 +1,6 @@
 // ovrelund-board: the leaderboard service.
 //   ovrelund-board --listen HOST:PORT --db sqlite:PATH|redis://HOST:PORT [--cert FILE --key FILE] ...
+//   ovrelund-board admin --db ... COMMAND   (the operator's tools: server/admin.h)
 // The access codes come from OVRELUND_BOARD_PUBLIC_CODE and OVRELUND_BOARD_PRIVATE_CODE, never
 // from the command line, where any user of the machine could read them.
 #include <pthread.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "server/admin.h"
 #include "server/board_server.h"
 
 namespace {
@@ -22,7 +24,10 @@ void usage() {
                "usage: ovrelund-board --listen HOST:PORT --db sqlite:PATH|redis://HOST:PORT\n"
                "                      [--cert FILE --key FILE] [--allow-origin ORIGIN]...\n"
                "                      [--threads N] [--max-connections N] [--rate PER_SECOND]\n"
-               "                      [--burst N] [--cache-ms MS]\n"
+               "                      [--burst N] [--cache-ms MS] [--figures HOST:PORT|off]\n"
+               "                      [--proof-bits N] [--new-keys-per-hour N] [--max-handshakes N]\n"
+               "                      [--redis-may-lose-writes]\n"
+               "       ovrelund-board admin --db ... COMMAND   (ovrelund-board admin for the list)\n"
                "environment: OVRELUND_BOARD_PUBLIC_CODE, OVRELUND_BOARD_PRIVATE_CODE (both required),\n"
                "             OVRELUND_BOARD_REDIS_PASSWORD (optional)\n");
 }
@@ -64,8 +69,11 @@ const char* env(const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "admin") return board::runAdmin({argv + 2, argv + argc});
   board::Options options;
+  board::StoreOptions storeOptions;
   std::string db;
+  std::string figures;
   bool listenGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -109,6 +117,17 @@ int main(int argc, char** argv) {
       options.rateBurst = number(1, 1e9);
     } else if (arg == "--cache-ms") {
       options.listingCache = std::chrono::milliseconds(static_cast<long long>(number(10, 3.6e6)));
+    } else if (arg == "--figures") {
+      figures = value();
+    } else if (arg == "--proof-bits") {
+      options.proofBits = static_cast<int>(number(0, 32));
+    } else if (arg == "--new-keys-per-hour") {
+      options.newKeysPerHour = number(0, 1e9);
+    } else if (arg == "--max-handshakes") {
+      options.maxHandshakes = static_cast<std::size_t>(number(1, 1e6));
+    } else if (arg == "--redis-may-lose-writes") {
+      // Says what it risks: a Redis restart may take acknowledged adds and deletes with it.
+      storeOptions.redisMayLoseWrites = true;
     } else if (arg == "--help" || arg == "-h") {
       usage();
       return 0;
@@ -121,6 +140,16 @@ int main(int argc, char** argv) {
   if (!listenGiven || db.empty()) {
     usage();
     return 2;
+  }
+  // Health and figures beside the board, on loopback and the next port unless told otherwise.
+  if (figures != "off") {
+    options.figuresHost = "127.0.0.1";
+    options.figuresPort = options.port == 0 || options.port == 65535 ? 0 : options.port + 1;
+    options.figuresAnyPort = figures.empty();
+    if (!figures.empty() && !splitHostPort(figures, options.figuresHost, options.figuresPort)) {
+      std::fprintf(stderr, "ovrelund-board: --figures takes HOST:PORT or off\n");
+      return 2;
+    }
   }
   options.publicCode = env("OVRELUND_BOARD_PUBLIC_CODE");
   options.privateCode = env("OVRELUND_BOARD_PRIVATE_CODE");
@@ -136,7 +165,7 @@ int main(int argc, char** argv) {
   raiseDescriptorLimit();
 
   try {
-    board::BoardServer server(options, board::openStore(db));
+    board::BoardServer server(options, board::openStore(db, storeOptions));
     server.bind();
     std::thread waiter([&] {
       int sig = 0;
@@ -146,6 +175,10 @@ int main(int argc, char** argv) {
     waiter.detach();
     std::printf("ovrelund-board: serving %s://%s:%d\n", server.secure() ? "https" : "http",
                 options.host.c_str(), server.port());
+    if (server.figuresPort() >= 0) {
+      std::printf("ovrelund-board: health and figures on http://%s:%d/healthz and /metrics\n",
+                  options.figuresHost.c_str(), server.figuresPort());
+    }
     std::fflush(stdout);
     server.run();
   } catch (const std::exception& e) {

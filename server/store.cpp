@@ -5,7 +5,7 @@
 
 namespace board {
 
-std::unique_ptr<Store> openStore(const std::string& spec) {
+std::unique_ptr<Store> openStore(const std::string& spec, const StoreOptions& options) {
   constexpr std::string_view kSqlite = "sqlite:";
   constexpr std::string_view kRedis = "redis://";
   std::string_view s = spec;
@@ -23,7 +23,7 @@ std::unique_ptr<Store> openStore(const std::string& spec) {
     if (portText.empty() || *end != '\0' || port < 1 || port > 65535) throw StoreError("bad redis port");
     // A password for Redis stays out of the command line, where every user could read it.
     const char* password = std::getenv("OVRELUND_BOARD_REDIS_PASSWORD");
-    return openRedisStore(host, static_cast<int>(port), password ? password : "");
+    return openRedisStore(host, static_cast<int>(port), password ? password : "", options.redisMayLoseWrites);
   }
   throw StoreError("storage must be sqlite:PATH or redis://HOST:PORT");
 }

@@ -152,7 +152,8 @@ Answer exchange(const Request& request) {
   // "Name;" is how curl is told to send a header with an empty value.
   bool built = header(request.code.empty() ? "X-Board-Code;" : "X-Board-Code: " + request.code) &&
                header("Accept: application/json") && header("Accept-Encoding: identity") &&
-               header("Expect:") && (request.body.empty() || header("Content-Type: application/json"));
+               header("Expect:") && (request.body.empty() || header("Content-Type: application/json")) &&
+               (request.key.empty() || header("X-Board-Key: " + request.key));
 
   Reading reading;
   reading.request = &request;

@@ -11,6 +11,7 @@ struct Request {
   std::string caFile;  // trusted besides the system's authorities, or ""
   std::string method;  // GET, POST or DELETE
   std::string code;    // sent as X-Board-Code; never logged
+  std::string key;     // the install's key, sent as X-Board-Key on writes; never logged
   std::string body;    // JSON, or "" for none
   std::chrono::milliseconds connectTimeout{}, totalTimeout{};
   std::chrono::seconds stallTimeout{};

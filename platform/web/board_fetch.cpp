@@ -6,16 +6,22 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "platform/log.h"
 #include "platform/services/leaderboard_http.h"
 #include "platform/services/leaderboard_network.h"
 #include "platform/services/leaderboard_rules.h"
+#include "platform/shared/web_address.h"
 #include "platform/tasks.h"
 
 extern "C" {
 // Starts a request; the page answers with ovr_fetch_done(id, ...). Time-out in ms over the whole
-// exchange; answers longer than maxBytes are dropped unread.
-void ovr_fetch(int id, const char* method, const char* url, const char* code, const char* body, int timeoutMs,
-               int maxBytes);
+// exchange; answers longer than maxBytes are dropped unread. `key` (the install's) goes with
+// writes, "" with reads.
+void ovr_fetch(int id, const char* method, const char* url, const char* code, const char* key,
+               const char* body, int timeoutMs, int maxBytes);
+// Registers the install's key at `url` (.../v1/keys), doing the proof of work the board asks for in
+// the page (the browser's own SHA-256); the page answers with ovr_register_done(key, ok, reason).
+void ovr_register(const char* url, const char* code, const char* key, int timeoutMs);
 }
 
 namespace leaderboard {
@@ -42,8 +48,31 @@ bool hostChar(char c) {
          c == ':' || c == '[' || c == ']';
 }
 
-bool loopbackHost(std::string_view host) {
-  return host == "localhost" || host == "[::1]" || host.starts_with("127.");
+// The install's key is registered once per page before its first write (and at its first fetch,
+// so that the board counts the key's age from the start); writes wait for it.
+struct Registration {
+  std::string key;  // registered for this page's life
+  bool underWay = false;
+  std::vector<std::function<void(const std::string& failure)>> waiting;
+};
+
+Registration& registration() {
+  static Registration r;
+  return r;
+}
+
+void whenRegistered(const std::string& keysUrl, const std::string& code, const std::string& key,
+                    std::function<void(const std::string& failure)> then) {
+  auto& r = registration();
+  if (r.key == key) {
+    if (then) then("");
+    return;
+  }
+  if (then) r.waiting.push_back(std::move(then));
+  if (r.underWay) return;
+  r.underWay = true;
+  // The key is remembered once the page says it was taken (ovr_register_done).
+  ovr_register(keysUrl.c_str(), code.c_str(), key.c_str(), kRequestDeadlineMs);
 }
 
 void post(Callback done, std::string reason) {
@@ -56,10 +85,10 @@ void post(Callback done, std::string reason) {
 }
 
 void send(bool listing, const std::string& method, const std::string& url, const std::string& code,
-          const std::string& body, Callback done) {
+          const std::string& key, const std::string& body, Callback done) {
   int id = g_nextId++;
   pending()[id] = {listing, std::move(done)};
-  ovr_fetch(id, method.c_str(), url.c_str(), code.c_str(), body.c_str(), kRequestDeadlineMs,
+  ovr_fetch(id, method.c_str(), url.c_str(), code.c_str(), key.c_str(), body.c_str(), kRequestDeadlineMs,
             static_cast<int>(kMaxAnswerBytes));
 }
 
@@ -93,7 +122,7 @@ std::string entriesAddress(const Config& config) {
   else
     host = host.substr(0, host.find(']') + 1);
   // Plain HTTP only for a board on this machine, and only when asked for.
-  if (!tls && (config.secure || !loopbackHost(host))) return "";
+  if (!tls && (config.secure || !device::isThisMachine(host))) return "";
   return std::string(tls ? "https://" : "http://") + std::string(authority) + std::string(path) +
          "/v1/entries";
 }
@@ -104,23 +133,42 @@ void FetchClient::configure(const Config& config) {
   privateCode_ = config.privateCode;
 }
 
+// The address of key registrations beside that of the entries.
+std::string keysAddress(const std::string& entries) {
+  return entries.substr(0, entries.size() - std::string_view("/entries").size()) + "/keys";
+}
+
+// A page before its save is read has no key yet, and writes nothing.
+void FetchClient::write(const std::string& method, const std::string& url, const std::string& body,
+                        Callback done) {
+  std::string key = installKey();
+  if (!rules::validInstallKey(key)) return post(std::move(done), "no install key yet");
+  whenRegistered(keysAddress(base_), privateCode_, key,
+                 [method, url, body, key, code = privateCode_,
+                  done = std::move(done)](const std::string& failure) mutable {
+                   if (!failure.empty()) return post(std::move(done), failure);
+                   send(false, method, url, code, key, body, std::move(done));
+                 });
+}
+
 void FetchClient::add(const std::string& name, long long score, Callback done) {
   if (base_.empty()) return post(std::move(done), "bad board address");
-  if (!rules::validName(name)) return post(std::move(done), "bad entry name");
+  if (!rules::gameName(name)) return post(std::move(done), "bad entry name");
   if (!rules::validScore(score)) return post(std::move(done), "bad score");
-  std::string body = nlohmann::json{{"name", name}, {"score", score}}.dump();
-  send(false, "POST", base_, privateCode_, body, std::move(done));
+  write("POST", base_, nlohmann::json{{"name", name}, {"score", score}}.dump(), std::move(done));
 }
 
 void FetchClient::remove(const std::string& name, Callback done) {
   if (base_.empty()) return post(std::move(done), "bad board address");
-  if (!rules::validName(name)) return post(std::move(done), "bad entry name");
-  send(false, "DELETE", base_ + "/" + name, privateCode_, "", std::move(done));
+  if (!rules::gameName(name)) return post(std::move(done), "bad entry name");
+  write("DELETE", base_ + "/" + name, "", std::move(done));
 }
 
 void FetchClient::fetch(Callback done) {
   if (base_.empty()) return post(std::move(done), "bad board address");
-  send(true, "GET", base_, publicCode_, "", std::move(done));
+  std::string key = installKey();
+  if (rules::validInstallKey(key)) whenRegistered(keysAddress(base_), privateCode_, key, nullptr);
+  send(true, "GET", base_, publicCode_, "", "", std::move(done));
 }
 
 Client& networkClient() {
@@ -147,6 +195,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE void ovr_fetch_done(int id, int status, const ch
     r.reason = "unreadable answer";
   } else {
     r.ok = true;
+    auto answer = nlohmann::json::parse(body ? body : "", nullptr, false);
+    if (!p.listing && answer.is_object() && answer.value("held", false) == true) {
+      r.reason = "held back by the board until this install is older";
+      debuglog::print("Leaderboard: " + r.reason);
+    }
   }
   if (p.done) tasks::post([done = std::move(p.done), r] { done(r); });
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void ovr_register_done(const char* key, int ok, const char* reason) {
+  auto& r = leaderboard::registration();
+  r.underWay = false;
+  std::string failure = ok ? "" : (reason && *reason ? reason : "install key refused");
+  if (ok) r.key = key ? key : "";
+  auto waiting = std::move(r.waiting);
+  r.waiting.clear();
+  for (auto& then : waiting) then(failure);
 }

@@ -17,6 +17,8 @@ class FetchClient : public Client {
   void fetch(Callback done) override;
 
  private:
+  // An add or delete, with the install's key, once the key is registered.
+  void write(const std::string& method, const std::string& url, const std::string& body, Callback done);
   std::string base_;  // "https://host[:port][/prefix]/v1/entries", or "" when the address is unusable
   std::string publicCode_, privateCode_;
 };

@@ -30,7 +30,7 @@ TEST_F(Cors, AnswersThePreflightOfAnAllowedPageOnly) {
   EXPECT_EQ(ok->result_int(), 204);
   EXPECT_EQ(ok->at(http::field::access_control_allow_origin), kPage);
   EXPECT_EQ(ok->at(http::field::access_control_allow_methods), "GET, POST, DELETE");
-  EXPECT_EQ(ok->at(http::field::access_control_allow_headers), "X-Board-Code, Content-Type");
+  EXPECT_EQ(ok->at(http::field::access_control_allow_headers), "X-Board-Code, X-Board-Key, Content-Type");
   EXPECT_EQ(ok->at(http::field::access_control_max_age), "600");
   EXPECT_EQ(ok->at(http::field::vary), "Origin");
   EXPECT_EQ(ok->count(http::field::vary), 1u);
@@ -51,8 +51,10 @@ TEST_F(Cors, AnswersThePreflightOfAnAllowedPageOnly) {
 
 TEST_F(Cors, LetsAnAllowedPageReadAndWriteAndRefusesAForeignOneBeforeAnythingElse) {
   auto c = board_.client();
-  auto write =
-      c.Post("/v1/entries", {{"X-Board-Code", kPrivate}, {"Origin", kPage}}, R"({"name":"Mine","score":4})");
+  const std::string mine = entryName("Mine");
+  const std::string key = board_.installs().keyFor(mine);
+  auto write = c.Post("/v1/entries", {{"X-Board-Code", kPrivate}, {"X-Board-Key", key}, {"Origin", kPage}},
+                      nlohmann::json{{"name", mine}, {"score", 4}}.dump());
   ASSERT_TRUE(write);
   EXPECT_EQ(write->result_int(), 200);
   EXPECT_EQ(write->at(http::field::access_control_allow_origin), kPage);
@@ -66,15 +68,18 @@ TEST_F(Cors, LetsAnAllowedPageReadAndWriteAndRefusesAForeignOneBeforeAnythingEls
   EXPECT_TRUE(variesByOrigin);
 
   // A foreign page with the right code writes nothing, and learns nothing about the code.
-  auto foreign = c.Post("/v1/entries", {{"X-Board-Code", kPrivate}, {"Origin", kForeign}},
-                        R"({"name":"Evil","score":9})");
+  auto foreign =
+      c.Post("/v1/entries", {{"X-Board-Code", kPrivate}, {"X-Board-Key", key}, {"Origin", kForeign}},
+             nlohmann::json{{"name", entryName("Evil")}, {"score", 9}}.dump());
   ASSERT_TRUE(foreign);
   EXPECT_EQ(foreign->result_int(), 403);
   EXPECT_EQ(foreign->body(), R"({"error":"origin not allowed"})");
-  auto wrongCode = c.Delete("/v1/entries/Mine", {{"X-Board-Code", "wrong"}, {"Origin", kForeign}});
+  auto wrongCode = c.Delete("/v1/entries/" + mine, {{"X-Board-Code", "wrong"}, {"Origin", kForeign}});
   ASSERT_TRUE(wrongCode);
   EXPECT_EQ(wrongCode->result_int(), 403);
-  EXPECT_EQ(c.Delete("/v1/entries/Mine", {{"X-Board-Code", kPrivate}, {"Origin", kForeign}})->result_int(),
+  EXPECT_EQ(c.Delete("/v1/entries/" + mine,
+                     {{"X-Board-Code", kPrivate}, {"X-Board-Key", key}, {"Origin", kForeign}})
+                ->result_int(),
             403);
 
   // No Origin: as always, and no CORS lines.

@@ -13,11 +13,19 @@ using nlohmann::json;
 
 namespace {
 
+// One install writes every entry here; its key is registered by the fixture.
+const std::string kKey = newKey();
+const std::string kKeep = entryName("Keep"), kSecond = entryName("Second"), kLate = entryName("Late");
 const std::string kAuthRead = std::string("X-Board-Code: ") + kPublic + "\r\n";
-const std::string kAuthWrite = std::string("X-Board-Code: ") + kPrivate + "\r\n";
+const std::string kAuthWrite = std::string("X-Board-Code: ") + kPrivate + "\r\nX-Board-Key: " + kKey + "\r\n";
 const std::string kGet = "GET /v1/entries HTTP/1.1\r\nHost: t\r\n" + kAuthRead + "\r\n";
 // What a smuggler hides behind a refused request: if it ever ran, "Keep" would be gone.
-const std::string kSmuggledDelete = "DELETE /v1/entries/Keep HTTP/1.1\r\nHost: t\r\n" + kAuthWrite + "\r\n";
+const std::string kSmuggledDelete =
+    "DELETE /v1/entries/" + kKeep + " HTTP/1.1\r\nHost: t\r\n" + kAuthWrite + "\r\n";
+
+std::string entry(const std::string& name, long long score) {
+  return nlohmann::json{{"name", name}, {"score", score}}.dump();
+}
 
 std::string post(const std::string& body, const std::string& extra = "") {
   return "POST /v1/entries HTTP/1.1\r\nHost: t\r\n" + kAuthWrite + extra +
@@ -32,13 +40,13 @@ class Hostile : public ::testing::Test {
     return o;
   }
   void SetUp() override {
-    std::string answer =
-        rawExchange(board_.port(), post(R"({"name":"Keep","score":1})", "Connection: close\r\n"));
+    ASSERT_EQ(registerKey(board_.port(), kKey), 200);
+    std::string answer = rawExchange(board_.port(), post(entry(kKeep, 1), "Connection: close\r\n"));
     ASSERT_EQ(statusOf(answer), 200) << answer;
   }
   bool keepIsListed() {
     auto res = board_.client().Get("/v1/entries", {{"X-Board-Code", kPublic}});
-    return res && res->result_int() == 200 && res->body().find("\"Keep\"") != std::string::npos;
+    return res && res->result_int() == 200 && res->body().find("\"" + kKeep + "\"") != std::string::npos;
   }
   TempDir dir_;
   LiveBoard board_{options(), board::openStore("sqlite:" + dir_.file("board.db"))};
@@ -141,6 +149,7 @@ TEST_F(Hostile, NeverRunsWhatFollowsARefusal) {
       {"header over 8 KB", "GET /v1/entries HTTP/1.1\r\nX-Big: " + std::string(8300, 'b') + "\r\n\r\n", 431},
       {"wrong code on a read", "GET /v1/entries HTTP/1.1\r\nHost: t\r\nX-Board-Code: nope\r\n\r\n", 401},
       {"bad entry", post(R"({"name":"bad name","score":1})"), 400},
+      {"an entry named twice", post(R"({"name":"x","score":1,"name":")" + kKeep + R"("})"), 400},
       {"unknown path", "GET /nothing HTTP/1.1\r\nHost: t\r\n\r\n", 404},
       {"unknown method", "PUT /v1/entries HTTP/1.1\r\nHost: t\r\n" + kAuthWrite + "\r\n", 405},
       {"not HTTP", "HELLO\r\n\r\n", 400},
@@ -159,11 +168,10 @@ TEST_F(Hostile, NeverRunsWhatFollowsARefusal) {
 }
 
 TEST_F(Hostile, AnswersPipelinedRequestsInOrder) {
-  const std::string del = "DELETE /v1/entries/Second HTTP/1.1\r\nHost: t\r\n" + kAuthWrite + "\r\n";
+  const std::string del = "DELETE /v1/entries/" + kSecond + " HTTP/1.1\r\nHost: t\r\n" + kAuthWrite + "\r\n";
   const std::string last =
       "GET /v1/entries HTTP/1.1\r\nHost: t\r\nConnection: close\r\n" + kAuthRead + "\r\n";
-  std::string answer =
-      rawExchange(board_.port(), kGet + post(R"({"name":"Second","score":9})") + kGet + del + last);
+  std::string answer = rawExchange(board_.port(), kGet + post(entry(kSecond, 9)) + kGet + del + last);
   ASSERT_EQ(answersIn(answer), 5u) << answer;
   std::vector<std::size_t> at;
   for (auto p = answer.find("HTTP/1.1 "); p != std::string::npos; p = answer.find("HTTP/1.1 ", p + 1))
@@ -172,16 +180,16 @@ TEST_F(Hostile, AnswersPipelinedRequestsInOrder) {
   std::vector<std::string> parts;
   for (std::size_t i = 0; i + 1 < at.size(); ++i) parts.push_back(answer.substr(at[i], at[i + 1] - at[i]));
   for (const auto& p : parts) EXPECT_EQ(statusOf(p), 200) << p;
-  EXPECT_EQ(parts[0].find("Second"), std::string::npos);
+  EXPECT_EQ(parts[0].find(kSecond), std::string::npos);
   EXPECT_NE(parts[1].find(R"({"ok":true})"), std::string::npos);
-  EXPECT_NE(parts[2].find(R"({"name":"Second","score":9},{"name":"Keep","score":1})"), std::string::npos);
+  EXPECT_NE(parts[2].find(entry(kSecond, 9) + "," + entry(kKeep, 1)), std::string::npos);
   EXPECT_NE(parts[3].find(R"("removed":true)"), std::string::npos);
-  EXPECT_EQ(parts[4].find("Second"), std::string::npos);
+  EXPECT_EQ(parts[4].find(kSecond), std::string::npos);
 }
 
 TEST_F(Hostile, RefusesHeadsThatCouldBeReadTwoWays) {
   const std::string postHead = "POST /v1/entries HTTP/1.1\r\nHost: t\r\n" + kAuthWrite;
-  const std::string body = R"({"name":"Keep","score":5})";
+  const std::string body = entry(kKeep, 5);
   std::string codeWithNul = std::string("X-Board-Code: ") + kPrivate;
   codeWithNul += '\0';
   codeWithNul += "tail\r\n";
@@ -214,7 +222,8 @@ TEST_F(Hostile, RefusesHeadsThatCouldBeReadTwoWays) {
       {"empty length", postHead + "Content-Length: \r\n\r\n" + body, 400},
       {"NUL in the code", "GET /v1/entries HTTP/1.1\r\nHost: t\r\n" + codeWithNul + "\r\n", 400},
       {"percent-encoded code",
-       "DELETE /v1/entries/Keep HTTP/1.1\r\nHost: t\r\nX-Board-Code: " + percentCode + "\r\n\r\n", 401},
+       "DELETE /v1/entries/" + kKeep + " HTTP/1.1\r\nHost: t\r\nX-Board-Code: " + percentCode + "\r\n\r\n",
+       401},
       {"no Host", "GET /v1/entries HTTP/1.1\r\n" + kAuthRead + "\r\n", 400},
       {"two Hosts", "GET /v1/entries HTTP/1.1\r\nHost: t\r\nHost: u\r\n" + kAuthRead + "\r\n", 400},
       {"two spaces in the request line", "GET  /v1/entries HTTP/1.1\r\nHost: t\r\n" + kAuthRead + "\r\n",
@@ -228,12 +237,11 @@ TEST_F(Hostile, RefusesHeadsThatCouldBeReadTwoWays) {
   EXPECT_TRUE(keepIsListed());
   auto res = board_.client().Get("/v1/entries", {{"X-Board-Code", kPublic}});
   ASSERT_TRUE(res);
-  EXPECT_NE(res->body().find(R"({"name":"Keep","score":1})"), std::string::npos)
-      << "a refused add was stored";
+  EXPECT_NE(res->body().find(entry(kKeep, 1)), std::string::npos) << "a refused add was stored";
 }
 
 TEST_F(Hostile, InvitesTheBodyOnlyAfterTheCodeIsChecked) {
-  const std::string body = R"({"name":"Late","score":7})";
+  const std::string body = entry(kLate, 7);
   const std::string head =
       "POST /v1/entries HTTP/1.1\r\nHost: t\r\nExpect: 100-continue\r\nContent-Length: " +
       std::to_string(body.size()) + "\r\n";
@@ -257,7 +265,29 @@ TEST_F(Hostile, InvitesTheBodyOnlyAfterTheCodeIsChecked) {
   EXPECT_EQ(statusOf(answer), 200) << answer;
   auto res = board_.client().Get("/v1/entries", {{"X-Board-Code", kPublic}});
   ASSERT_TRUE(res);
-  EXPECT_NE(res->body().find("Late"), std::string::npos);
+  EXPECT_NE(res->body().find(kLate), std::string::npos);
+}
+
+TEST_F(Hostile, HoldsARequestInvitedToGoOnToTheDeadlineOfItsFirstByte) {
+  const std::string body = entry(kLate, 7);
+  int fd = connectRaw(board_.port());
+  ASSERT_GE(fd, 0);
+  std::string head = "POST /v1/entries HTTP/1.1\r\nHost: t\r\nExpect: 100-continue\r\nContent-Length: " +
+                     std::to_string(body.size()) + "\r\n" + kAuthWrite + "\r\n";
+  auto t0 = std::chrono::steady_clock::now();
+  send(fd, head.data(), head.size(), MSG_NOSIGNAL);
+  char first[25];
+  ASSERT_EQ(recv(fd, first, sizeof first, MSG_WAITALL), static_cast<ssize_t>(sizeof first));
+  // Half the body, then nothing: the connection ends at the one deadline (1 s here), not a
+  // fresh one counted from the invitation.
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  send(fd, body.data(), body.size() / 2, MSG_NOSIGNAL);
+  std::string rest = readAll(fd);
+  auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
+  close(fd);
+  EXPECT_TRUE(rest.empty()) << rest;
+  EXPECT_LT(took.count(), 1500) << "the invitation restarted the deadline";
+  EXPECT_GE(took.count(), 900);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The shared listing: one read of the store per change however many readers wait, a tag that
 // spares a client the body it already has, gzip for clients that ask, and a log that a failing
 // store cannot flood.
+#include "server/listing.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -19,12 +21,30 @@ const Headers kRead = {{"X-Board-Code", kPublic}};
 struct CountingStore : board::Store {
   explicit CountingStore(std::unique_ptr<board::Store> s, std::atomic<int>& lists)
       : inner(std::move(s)), lists(lists) {}
-  void upsert(const std::string& name, long long score) override { inner->upsert(name, score); }
-  bool remove(const std::string& name) override { return inner->remove(name); }
-  std::vector<board::Entry> list(std::size_t limit) override {
-    ++lists;
-    return inner->list(limit);
+  board::KeyState keyState(const std::string& k) override { return inner->keyState(k); }
+  board::KeyState registerKey(const board::Writer& w) override { return inner->registerKey(w); }
+  board::Outcome add(const board::Writer& w, const std::string& n, const std::string& p,
+                     long long s) override {
+    return inner->add(w, n, p, s);
   }
+  board::Removal remove(const board::Writer& w, const std::string& n, const std::string& p) override {
+    return inner->remove(w, n, p);
+  }
+  board::Candidates list(std::size_t limit, long long now) override {
+    ++lists;
+    return inner->list(limit, now);
+  }
+  std::string version() override { return inner->version(); }
+  void ping() override { inner->ping(); }
+  std::string secret() override { return inner->secret(); }
+  std::vector<board::EntryRecord> entries(long long now) override { return inner->entries(now); }
+  std::vector<board::KeyRecord> keys() override { return inner->keys(); }
+  std::size_t removeEntries(const std::vector<std::string>& n, const board::Writer& w) override {
+    return inner->removeEntries(n, w);
+  }
+  std::size_t ban(const std::string& k, const board::Writer& w) override { return inner->ban(k, w); }
+  bool unban(const std::string& k, const board::Writer& w) override { return inner->unban(k, w); }
+  std::vector<board::AuditRecord> audit(std::size_t n) override { return inner->audit(n); }
   std::unique_ptr<board::Store> inner;
   std::atomic<int>& lists;
 };
@@ -43,10 +63,8 @@ std::string gunzip(const std::string& data) {
   return rc == Z_STREAM_END ? out : "";
 }
 
-int add(LiveBoard& b, const std::string& name, long long score) {
-  auto res = b.client().Post("/v1/entries", {{"X-Board-Code", kPrivate}},
-                             nlohmann::json{{"name", name}, {"score", score}}.dump());
-  return res ? res->result_int() : 0;
+int add(LiveBoard& b, const std::string& title, long long score, int player = 0) {
+  return b.add(entryName(title, player), score);
 }
 
 TEST(Listing, ReadsTheStoreOncePerChangeHoweverManyReadersWait) {
@@ -88,7 +106,7 @@ TEST(Listing, ReadsTheStoreOncePerChangeHoweverManyReadersWait) {
 TEST(Listing, AnswersATagItGaveWith304AndGzipsForClientsThatAsk) {
   TempDir dir;
   LiveBoard b(testOptions(), board::openStore("sqlite:" + dir.file("board.db")));
-  for (int i = 0; i < 50; ++i) ASSERT_EQ(add(b, "App" + std::to_string(i) + "QVQV1XXXXDev", i * 10), 200);
+  for (int i = 0; i < 50; ++i) ASSERT_EQ(add(b, "App" + std::to_string(i), i * 10, i), 200);
   auto c = b.client();
   auto plain = c.Get("/v1/entries", kRead);
   ASSERT_TRUE(plain);
@@ -125,7 +143,7 @@ TEST(Listing, AnswersATagItGaveWith304AndGzipsForClientsThatAsk) {
   EXPECT_EQ(notZipped->body(), plain->body());
 
   // A change makes the old tag stale: the whole new listing comes back.
-  ASSERT_EQ(add(b, "Newcomer", 1), 200);
+  ASSERT_EQ(add(b, "Newcomer", 1, 99), 200);
   auto changed = c.Get("/v1/entries", again);
   ASSERT_TRUE(changed);
   EXPECT_EQ(changed->result_int(), 200);
@@ -134,11 +152,6 @@ TEST(Listing, AnswersATagItGaveWith304AndGzipsForClientsThatAsk) {
 }
 
 TEST(Listing, LogsAFailingStoreAtMostOnceASecondCountingTheRest) {
-  struct Broken : board::Store {
-    void upsert(const std::string&, long long) override { throw board::StoreError("disk full"); }
-    bool remove(const std::string&) override { throw board::StoreError("disk full"); }
-    std::vector<board::Entry> list(std::size_t) override { throw board::StoreError("disk full"); }
-  };
   std::mutex mutex;
   std::vector<std::string> lines;
   auto o = testOptions();
@@ -146,18 +159,95 @@ TEST(Listing, LogsAFailingStoreAtMostOnceASecondCountingTheRest) {
     std::lock_guard lock(mutex);
     lines.push_back(line);
   };
-  LiveBoard b(o, std::make_unique<Broken>());
+  LiveBoard b(o, std::make_unique<BrokenStore>("disk full"));
+  Headers write = {{"X-Board-Code", kPrivate}, {"X-Board-Key", newKey()}};
+  auto post = [&] {
+    auto res =
+        b.client().Post("/v1/entries", write, nlohmann::json{{"name", entryName("A")}, {"score", 1}}.dump());
+    return res ? res->result_int() : 0;
+  };
   auto t0 = std::chrono::steady_clock::now();
   int failed = 0;
-  for (int i = 0; i < 300; ++i) failed += add(b, "A", 1) == 503;
+  for (int i = 0; i < 300; ++i) failed += post() == 503;
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   EXPECT_EQ(failed, 300);
   std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-  EXPECT_EQ(add(b, "A", 1), 503);
+  EXPECT_EQ(post(), 503);
   std::lock_guard lock(mutex);
-  EXPECT_LE(lines.size(), static_cast<std::size_t>(seconds) + 3) << "one line per failure";
+  // The listing's own checks fail too, once per refresh: still at most a line a second.
+  EXPECT_LE(lines.size(), static_cast<std::size_t>(seconds) + 4) << "one line per failure";
   ASSERT_FALSE(lines.empty());
   EXPECT_NE(lines.back().find("more failures since the last line"), std::string::npos) << lines.back();
+}
+
+}  // namespace
+
+namespace {
+
+board::Candidates candidates(std::size_t established, std::size_t young, long long youngScore) {
+  board::Candidates c;
+  for (std::size_t i = 0; i < established; ++i)
+    c.established.push_back({"E" + std::to_string(i), static_cast<long long>(1'000'000 - i), i});
+  for (std::size_t i = 0; i < young; ++i)
+    c.young.push_back({"Y" + std::to_string(i), youngScore, 100'000 + i});
+  return c;
+}
+
+TEST(Listing, YoungKeysTakeAHundredthOfAFullBoardAndTheRestOfOneThatIsNot) {
+  struct Case {
+    std::size_t established, young;
+    long long youngScore;
+    std::size_t listedYoung, held;
+  };
+  const std::vector<Case> cases = {
+      {10'000, 5'000, 2'000'000, 100, 4'900},  // a flood over a full board: a hundred places, below none
+      {10'000, 50, 2'000'000, 50, 0},
+      {9'000, 5'000, 1, 1'000, 4'000},  // the empty places first
+      {100, 300, 1, 300, 0},
+      {0, 20'000, 1, 10'000, 10'000},
+  };
+  for (const auto& k : cases) {
+    std::size_t held = 0;
+    auto c = candidates(k.established, std::min<std::size_t>(k.young, 10'000), k.youngScore);
+    c.held = k.young - c.young.size();
+    auto listed = board::assemble(c, 10'000, held);
+    std::size_t young = 0;
+    for (const auto& e : listed) young += e.name[0] == 'Y';
+    EXPECT_EQ(young, k.listedYoung) << k.established << " " << k.young;
+    EXPECT_EQ(held, k.held) << k.established << " " << k.young;
+    EXPECT_EQ(listed.size(), std::min<std::size_t>(10'000, k.established + k.young));
+    // Best first, whichever kind.
+    for (std::size_t i = 1; i < listed.size(); ++i) ASSERT_GE(listed[i - 1].score, listed[i].score);
+  }
+}
+
+// Two servers on one Redis: a write through one shows in the other's listing within its
+// refresh, also after a long idle while, and a Redis that lost its data lists nothing there.
+TEST(Listing, ServersSharingRedisLagEachOtherByOneRefreshAtMost) {
+  TempDir dir;
+  Redis redis(dir);
+  if (!redis.running()) GTEST_SKIP() << "redis-server is not installed";
+  auto o = testOptions();
+  o.listingCache = std::chrono::milliseconds(200);
+  LiveBoard a(o, board::openStore(redis.spec()));
+  LiveBoard b(o, board::openStore(redis.spec()));
+  auto listedBy = [&](LiveBoard& board, const std::string& name) {
+    auto res = board.client().Get("/v1/entries", kRead);
+    return res && res->result_int() == 200 && res->body().find(name) != std::string::npos;
+  };
+  auto lagOf = [&](const std::string& name, bool present) {
+    auto t0 = std::chrono::steady_clock::now();
+    while (listedBy(b, name) != present && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(5))
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
+  };
+  ASSERT_EQ(add(a, "First", 5, 1), 200);
+  EXPECT_LT(lagOf(entryName("First", 1), true).count(), 600);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // b idle
+  ASSERT_EQ(add(a, "Second", 5, 2), 200);
+  EXPECT_LT(lagOf(entryName("Second", 2), true).count(), 600);
+  redis.cli("FLUSHALL");
+  EXPECT_LT(lagOf(entryName("First", 1), false).count(), 600);
 }
 
 }  // namespace

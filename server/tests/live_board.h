@@ -10,16 +10,20 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "leaderboard/board_fixture.h"
+#include "platform/services/leaderboard_rules.h"
 #include "server/board_server.h"
+#include "server/install_key.h"
 
 namespace boardtest {
 
@@ -30,13 +34,31 @@ using Headers = std::vector<std::pair<std::string, std::string>>;
 inline const char* kPublic = "public-code-for-tests";
 inline const char* kPrivate = "private-code-for-tests";
 
+// No proof of work and no budget of new keys unless a test asks for them.
 inline board::Options testOptions() {
   board::Options o;
   o.publicCode = kPublic;
   o.privateCode = kPrivate;
   o.threads = 2;
   o.ratePerSecond = 0;
+  o.proofBits = 0;
+  o.newKeysPerHour = 0;
   return o;
+}
+
+// A name of the game's form for player number `player`: "TitleQVQV8...XXXXDev".
+inline std::string entryName(const std::string& title, int player = 0, const std::string& developer = "Dev") {
+  char id[32];
+  std::snprintf(id, sizeof id, "QVQV8%012x", player);
+  return title + id + "XXXX" + developer;
+}
+
+inline std::string newKey() {
+  static std::mt19937_64 random{std::random_device{}()};
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string key;
+  for (int i = 0; i < 64; ++i) key += kHex[random() % 16];
+  return key;
 }
 
 inline void setReceiveTimeout(int fd, int seconds) {
@@ -90,6 +112,70 @@ class Client {
   int port_;
 };
 
+// Registers `key` with the board, doing the proof of work it asks for; the final status.
+inline int registerKey(int port, const std::string& key, const std::string& from = "127.0.0.1") {
+  (void)from;
+  Headers h = {{"X-Board-Code", kPrivate}, {"X-Board-Key", key}, {"Content-Type", "application/json"}};
+  std::string empty = "{}";
+  auto first = exchange(port, http::verb::post, "/v1/keys", h, &empty);
+  if (!first) return 0;
+  if (first->result_int() != 403) return first->result_int();
+  auto asked = nlohmann::json::parse(first->body(), nullptr, false);
+  if (asked.is_discarded() || !asked.contains("challenge")) return first->result_int();
+  std::string challenge = asked["challenge"];
+  int bits = asked["bits"];
+  long long nonce = 0;
+  while (!board::keys::meetsWork(challenge, key, std::to_string(nonce), bits)) ++nonce;
+  std::string proof = nlohmann::json{{"challenge", challenge}, {"nonce", std::to_string(nonce)}}.dump();
+  auto second = exchange(port, http::verb::post, "/v1/keys", h, &proof);
+  return second ? second->result_int() : 0;
+}
+
+// One registered key per player id, made as the tests need them, as each install has its own.
+class Installs {
+ public:
+  explicit Installs(int port) : port_(port) {}
+  const std::string& keyFor(const std::string& name) {
+    std::string id(leaderboard::rules::playerIdOf(name));
+    auto it = keys_.find(id);
+    if (it == keys_.end()) {
+      it = keys_.emplace(id, newKey()).first;
+      EXPECT_EQ(registerKey(port_, it->second), 200);
+    }
+    return it->second;
+  }
+  Headers write(const std::string& name) {
+    return {{"X-Board-Code", kPrivate}, {"X-Board-Key", keyFor(name)}};
+  }
+
+ private:
+  int port_;
+  std::map<std::string, std::string> keys_;
+};
+
+// A store that fails every call, with `why` as its reason.
+struct BrokenStore : board::Store {
+  explicit BrokenStore(std::string why) : why(std::move(why)) {}
+  [[noreturn]] void fail() const { throw board::StoreError(why); }
+  board::KeyState keyState(const std::string&) override { fail(); }
+  board::KeyState registerKey(const board::Writer&) override { fail(); }
+  board::Outcome add(const board::Writer&, const std::string&, const std::string&, long long) override {
+    fail();
+  }
+  board::Removal remove(const board::Writer&, const std::string&, const std::string&) override { fail(); }
+  board::Candidates list(std::size_t, long long) override { fail(); }
+  std::string version() override { fail(); }
+  void ping() override { fail(); }
+  std::string secret() override { return "secret"; }
+  std::vector<board::EntryRecord> entries(long long) override { fail(); }
+  std::vector<board::KeyRecord> keys() override { fail(); }
+  std::size_t removeEntries(const std::vector<std::string>&, const board::Writer&) override { fail(); }
+  std::size_t ban(const std::string&, const board::Writer&) override { fail(); }
+  bool unban(const std::string&, const board::Writer&) override { fail(); }
+  std::vector<board::AuditRecord> audit(std::size_t) override { fail(); }
+  std::string why;
+};
+
 class LiveBoard {
  public:
   LiveBoard(board::Options options, std::unique_ptr<board::Store> store)
@@ -104,11 +190,27 @@ class LiveBoard {
     thread_.join();
   }
   int port() const { return server_.port(); }
+  int figuresPort() const { return server_.figuresPort(); }
   Client client() const { return Client(port()); }
+  Installs& installs() {
+    if (!installs_) installs_.emplace(port());
+    return *installs_;
+  }
+  // An add by the name's own install; the status, or 0.
+  int add(const std::string& name, long long score) {
+    auto res = client().Post("/v1/entries", installs().write(name),
+                             nlohmann::json{{"name", name}, {"score", score}}.dump());
+    return res ? res->result_int() : 0;
+  }
+  int remove(const std::string& name) {
+    auto res = client().Delete("/v1/entries/" + name, installs().write(name));
+    return res ? res->result_int() : 0;
+  }
 
  private:
   board::BoardServer server_;
   std::thread thread_;
+  std::optional<Installs> installs_;
 };
 
 // A loopback connection whose reads give up after 2 s of silence; -1 when nothing listens.

@@ -182,19 +182,35 @@ class Process {
   pid_t pid_ = -1;
 };
 
-// A throw-away redis-server on loopback, or nothing when the package is not installed.
+// A throw-away redis-server on loopback, or nothing when the package is not installed. It keeps
+// an append-only file synced every second, as the board asks of a Redis it runs on, unless told
+// to keep everything in memory.
 class Redis {
  public:
-  explicit Redis(const TempDir& dir) {
+  explicit Redis(const TempDir& dir, bool appendOnly = true) {
     if (!onPath("redis-server")) return;
     port_ = freePort();
     process_ = std::make_unique<Process>(std::vector<std::string>{
         "redis-server", "--bind", "127.0.0.1", "--port", std::to_string(port_), "--dir", dir.file(""),
-        "--save", "", "--appendonly", "no", "--daemonize", "no", "--loglevel", "warning"});
+        "--save", "", "--appendonly", appendOnly ? "yes" : "no", "--appendfsync", "everysec", "--daemonize",
+        "no", "--loglevel", "warning"});
     if (!process_->started() || !process_->waitForPort(port_)) process_.reset();
   }
   bool running() const { return process_ != nullptr; }
   int port() const { return port_; }
+  std::string spec() const { return "redis://127.0.0.1:" + std::to_string(port_); }
+  // A command through redis-cli; its output.
+  std::string cli(const std::string& args) const {
+    std::string out;
+    std::string command = "redis-cli -p " + std::to_string(port_) + " " + args + " 2>&1";
+    if (FILE* p = popen(command.c_str(), "r")) {
+      char buf[4096];
+      std::size_t n;
+      while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+      pclose(p);
+    }
+    return out;
+  }
 
  private:
   int port_ = 0;

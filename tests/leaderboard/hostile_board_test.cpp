@@ -40,8 +40,10 @@ class HostileBoard : public ::testing::Test {
     c.publicCode = kPublic;
     c.privateCode = "write-code-91c2";
     leaderboard::configure(c);
+    leaderboard::setInstallKey(kKey);
   }
   void TearDown() override { leaderboard::reset(); }
+  static inline const std::string kKey = std::string(63, '7') + "0";
 
   // Short time-outs, so that the cases that must time out do so quickly.
   leaderboard::HttpClient client_{{.connect = 1000ms, .stall = 1s, .total = 1500ms}};
@@ -127,6 +129,7 @@ TEST_F(HostileBoard, AnAnswerThatTricklesOrNeverComesTimesOut) {
 }
 
 TEST_F(HostileBoard, BrokenAnswersGiveNoDataAndASoundOneIsRead) {
+  leaderboard::setInstallKey("");  // a fetch alone: no key to register on the way
   struct Case {
     const char* what;
     std::string bytes;
@@ -187,19 +190,20 @@ TEST_F(HostileBoard, WritesFailTheSameWayAndTheirCodeStaysOutOfTheReason) {
   server_.answer([](HostileConnection& c) {
     if (c.send("HTTP/1.1 200 OK\r\n")) c.sendForever("X-Filler: write-code-91c2\r\n");
   });
-  Result r = addEntry("My+AppQVQV8c0ffee1234567XXXXBig+Co", 42);
+  Result r = addEntry("My+AppQVQV8c0ffee123456XXXXBig+Co", 42);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.reason, "answer headers too large");
-  r = removeEntry("My+AppQVQV8c0ffee1234567XXXXBig+Co");
+  r = removeEntry("My+AppQVQV8c0ffee123456XXXXBig+Co");
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.reason.find("write-code"), std::string::npos);
 
   server_.answerWith(ok200(R"({"ok":true})"));
-  r = addEntry("My+AppQVQV8c0ffee1234567XXXXBig+Co", 42);
+  r = addEntry("My+AppQVQV8c0ffee123456XXXXBig+Co", 42);
   EXPECT_TRUE(r.ok) << r.reason;
   const std::string head = server_.requests().back();
   EXPECT_EQ(head.rfind("POST /v1/entries HTTP/1.1\r\n", 0), 0u) << head;
   EXPECT_EQ(head.find("Expect:"), std::string::npos) << head;
+  EXPECT_NE(head.find("X-Board-Key: " + kKey + "\r\n"), std::string::npos) << head;
 }
 
 // TLS boards whose certificate must not be trusted: signed by nobody we know, or by the test
@@ -253,6 +257,35 @@ TEST(HostileCertificates, AreRefusedBeforeAnythingIsSent) {
     }
     leaderboard::reset();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The game submits every app at start-up: on a board that never answers the key's registration,
+// those writes cost one deadline together, not one each.
+TEST_F(HostileBoard, WritesWaitingOnAStuckRegistrationShareItsDeadline) {
+  server_.answer([](HostileConnection& c) { c.stayQuiet(); });
+  const int n = 5;
+  std::vector<Result> results(n);
+  int done = 0;
+  auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < n; ++i) {
+    leaderboard::add("App" + std::to_string(i) + "QVQV8c0ffee123456XXXXBig+Co", 42, [&, i](const Result& r) {
+      results[i] = r;
+      ++done;
+    });
+  }
+  for (int i = 0; i < 2000 && done < n; ++i) {
+    tasks::drainBackground();
+    tasks::runPending();
+  }
+  auto took = std::chrono::steady_clock::now() - t0;
+  ASSERT_EQ(done, n);
+  for (const auto& r : results) EXPECT_FALSE(r.ok);
+  EXPECT_LT(took, 4s) << "each write tried the registration again";
+  EXPECT_EQ(server_.requests().size(), 1u);
 }
 
 }  // namespace

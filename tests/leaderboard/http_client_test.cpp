@@ -4,7 +4,9 @@
 
 #include "leaderboard/board_fixture.h"
 #include "leaderboard/client_calls.h"
+#include "platform/engine/calls.h"
 #include "platform/leaderboard.h"
+#include "platform/log.h"
 #include "platform/services/leaderboard_http.h"
 #include "platform/tasks.h"
 
@@ -15,6 +17,8 @@ using namespace boardtest;
 
 constexpr const char* kPublic = "read-code-7f3a";
 constexpr const char* kPrivate = "write-code-91c2";
+const std::string kKey = "5f1d0c0ffee0123456789abcdef0123456789abcdef0123456789abcdef01234";
+const std::string kOtherKey = "7e2d0c0ffee0123456789abcdef0123456789abcdef0123456789abcdef01234";
 
 class RealBoard : public ::testing::Test {
  protected:
@@ -38,6 +42,7 @@ class RealBoard : public ::testing::Test {
     ASSERT_TRUE(up_) << "the board did not start";
     leaderboard::reset();
     leaderboard::configure(config());
+    leaderboard::setInstallKey(kKey);
   }
   void TearDown() override { leaderboard::reset(); }
 
@@ -57,31 +62,69 @@ class RealBoard : public ::testing::Test {
   static inline bool up_ = false;
 };
 
+// The first write registers the install's key with the board (its proof of work included),
+// then every write carries the key.
 TEST_F(RealBoard, AddsFetchesAndRemovesOverVerifiedHttps) {
-  const std::string mine = "My+AppQVQV8c0ffee1234567XXXXBig+Co";
+  const std::string mine = "My+AppQVQV8c0ffee123456XXXXBig+Co";
+  const std::string other = "Other+AppQVQV8c0ffee123456XXXXBig+Co",
+                    best = "Best+AppQVQV8c0ffee123456XXXXBig+Co";
   EXPECT_TRUE(addEntry(mine, 42).ok);
-  EXPECT_TRUE(addEntry("Other+AppQVQV9XXXXSomeone", 42).ok);
-  EXPECT_TRUE(addEntry("Best+AppQVQVaXXXXSomeone", 90).ok);
+  EXPECT_TRUE(addEntry(other, 42).ok);
+  EXPECT_TRUE(addEntry(best, 90).ok);
   Result r = fetchListing();
   ASSERT_TRUE(r.ok) << r.reason;
   ASSERT_EQ(r.entries.size(), 3u);
-  EXPECT_EQ(r.entries[0].name, "Best+AppQVQVaXXXXSomeone");
+  EXPECT_EQ(r.entries[0].name, best);
   EXPECT_EQ(r.entries[1].name, mine);  // exactly as added, and first to reach 42
   EXPECT_EQ(r.entries[1].score, 42);
 
+  // Another install may neither change nor remove them.
+  leaderboard::setInstallKey(kOtherKey);
+  r = addEntry(mine, 0);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.reason.find("403"), std::string::npos) << r.reason;
+  EXPECT_FALSE(removeEntry(best).ok);
+  EXPECT_EQ(fetchListing().entries.size(), 3u);
+
+  leaderboard::setInstallKey(kKey);
   EXPECT_TRUE(removeEntry(mine).ok);
-  EXPECT_TRUE(removeEntry("Other+AppQVQV9XXXXSomeone").ok);
-  EXPECT_TRUE(removeEntry("Best+AppQVQVaXXXXSomeone").ok);
+  EXPECT_TRUE(removeEntry(other).ok);
+  EXPECT_TRUE(removeEntry(best).ok);
   r = fetchListing();
   EXPECT_TRUE(r.ok);
   EXPECT_TRUE(r.entries.empty());
+}
+
+TEST_F(RealBoard, WritesNothingWithoutAKeyAndTellsOfAHeldEntry) {
+  leaderboard::reset();
+  leaderboard::configure(config());
+  calls::take();
+  Result r = addEntry("Early+AppQVQV9c0ffee123456XXXXBig+Co", 5);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.reason, "no install key yet");
+  EXPECT_FALSE(removeEntry("Early+AppQVQV9c0ffee123456XXXXBig+Co").ok);
+  EXPECT_TRUE(fetchListing().entries.empty());
+
+  // A score no new install could have earned yet: taken, held back, and said so in the log.
+  leaderboard::setInstallKey("9" + kKey.substr(1));
+  debuglog::take();
+  r = addEntry("Rich+AppQVQV9c0ffee123456XXXXBig+Co", 1'000'000'000);
+  EXPECT_TRUE(r.ok) << r.reason;
+  EXPECT_TRUE(fetchListing().entries.empty());
+  auto lines = debuglog::take();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find("held back"), std::string::npos) << lines.back();
+  // The key goes in a header: never into the calls the driver reports, nor the log.
+  for (const auto& line : lines) EXPECT_EQ(line.find(kKey.substr(1)), std::string::npos) << line;
+  for (const auto& call : calls::take())
+    EXPECT_EQ(call.detail.find(kKey.substr(1)), std::string::npos) << call.detail;
 }
 
 TEST_F(RealBoard, FailuresAreReportedWithoutTheCodes) {
   auto wrong = config();
   wrong.privateCode = "not-the-code";
   leaderboard::configure(wrong);
-  Result r = addEntry("Someone", 5);
+  Result r = addEntry("SomeoneQVQV8c0ffee123456XXXXBig+Co", 5);
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.reason.find("401"), std::string::npos) << r.reason;
   EXPECT_EQ(r.reason.find("not-the-code"), std::string::npos);
@@ -89,7 +132,7 @@ TEST_F(RealBoard, FailuresAreReportedWithoutTheCodes) {
   wrong = config();
   wrong.privateCode = kPublic;  // the read code cannot write
   leaderboard::configure(wrong);
-  r = addEntry("Someone", 5);
+  r = addEntry("SomeoneQVQV8c0ffee123456XXXXBig+Co", 5);
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.reason.find("403"), std::string::npos) << r.reason;
 
@@ -112,8 +155,13 @@ TEST_F(RealBoard, FailuresAreReportedWithoutTheCodes) {
 TEST(ClientAddress, RefusesAddressesItWillNotUse) {
   leaderboard::HttpClient client;
   for (const auto& [address, secure] : std::vector<std::pair<std::string, bool>>{
-           {"http://127.0.0.1:1", true},        // plain HTTP while secure transport is asked for
-           {"http://board.example:80", false},  // plain HTTP off this machine
+           {"http://127.0.0.1:1", true},              // plain HTTP while secure transport is asked for
+           {"http://board.example:80", false},        // plain HTTP off this machine
+           {"http://127.evil.example:18913", false},  // a name that only starts like this machine
+           {"http://127.0.0.1.evil.example", false},
+           {"http://localhost.evil.example", false},
+           {"http://127.1:80", false},
+           {"http://[::2]:80", false},
            {"ftp://board.example", true},
            {"https://", true},
            {"https://bad host", true},
@@ -129,6 +177,22 @@ TEST(ClientAddress, RefusesAddressesItWillNotUse) {
     tasks::runPending();
     EXPECT_FALSE(r.ok) << address;
     EXPECT_EQ(r.reason, "bad board address") << address;
+  }
+}
+
+TEST(ClientAddress, SpeaksPlainHttpToThisMachineOnly) {
+  leaderboard::HttpClient client;
+  for (const std::string address :
+       {"http://127.0.0.1:1", "http://127.200.3.4:1", "http://localhost:1", "http://[::1]:1"}) {
+    leaderboard::Config c;
+    c.address = address;
+    c.secure = false;
+    client.configure(c);
+    Result r;
+    client.fetch([&](const Result& x) { r = x; });
+    tasks::drainBackground();
+    tasks::runPending();
+    EXPECT_EQ(r.reason, "no connection") << address;  // tried, and nobody listens there
   }
 }
 

@@ -1,7 +1,9 @@
-// What the client accepts as a listing: exactly well-formed entries, nothing else.
+// What the client accepts as a listing: exactly well-formed entries, nothing else; and which
+// hosts it takes for this machine.
 #include <gtest/gtest.h>
 
 #include "platform/services/leaderboard_http.h"
+#include "platform/shared/web_address.h"
 
 namespace {
 
@@ -38,6 +40,17 @@ TEST(Listing, GivesNoDataForAnythingElse) {
       R"({"entries":[{"name":")" + std::string(65, 'x') + R"(","score":1}]})",
       R"({"entries":[{"name":"A","score":1},{"name":"B","score":2}]})",  // not best first
       R"({"entries":[{"name":"A","score":2},{"name":"A","score":1}]})",  // a name twice
+      // Only an exact listing counts: no other field, at any depth, and each field once.
+      R"({"entries":[{"name":"A","score":1,"extra":{"deep":[1]}}]})",
+      R"({"entries":[{"name":"A","score":1,"x":)" + std::string(100000, '[') + std::string(100000, ']') +
+          "}]}",
+      R"({"entries":[],"more":1})",
+      R"({"entries":[],"entries":[]})",
+      R"({"entries":[{"name":"A","name":"B","score":1}]})",
+      R"({"entries":[{"name":"A","score":1,"score":2}]})",
+      std::string(R"({"entries":[]})") + '\0',
+      "\xEF\xBB\xBF"
+      R"({"entries":[]})",
       std::string(200000, '[') + std::string(200000, ']'),
       std::string(leaderboard::kMaxAnswerBytes + 1, ' ') + R"({"entries":[]})",
   };
@@ -52,6 +65,21 @@ TEST(Listing, GivesNoDataForAnythingElse) {
   many += "]}";
   std::vector<leaderboard::Entry> out;
   EXPECT_FALSE(leaderboard::parseListing(many, out));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ThisMachine, IsAnAddressOfItNotANameThatStartsLikeOne) {
+  for (const char* host : {"localhost", "127.0.0.1", "127.255.0.9", "::1", "[::1]"}) {
+    EXPECT_TRUE(device::isThisMachine(host)) << host;
+  }
+  for (const char* host :
+       {"127.evil.example", "127.0.0.1.evil.example", "localhost.", "localhost.evil.example", "127.1",
+        "2130706433", "0177.0.0.1", "::2", "[::ffff:127.0.0.1]", "128.0.0.1", ""}) {
+    EXPECT_FALSE(device::isThisMachine(host)) << host;
+  }
 }
 
 }  // namespace

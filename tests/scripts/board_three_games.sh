@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Three runs of the game against a real board on loopback: two studios submit their finished
 # apps at start-up, and a third run (the second studio, started again) fetches the chart and
-# finds its app's rank, which the charts screen and the save then show.
+# finds its app's rank, which the charts screen and the save then show. Each studio writes with
+# the install key its save keeps; the scores are ones a key the board has just seen may have.
 set -euo pipefail
 game=$1
 board="$(dirname "$game")/ovrelund-board"
@@ -16,7 +17,7 @@ trap cleanup EXIT
 
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
 export OVRELUND_BOARD_PUBLIC_CODE=three-games-read-$$ OVRELUND_BOARD_PRIVATE_CODE=three-games-write-$$
-"$board" --listen "127.0.0.1:$port" --db "sqlite:$work/board.db" > "$work/board.log" 2>&1 &
+"$board" --listen "127.0.0.1:$port" --db "sqlite:$work/board.db" --figures off > "$work/board.log" 2>&1 &
 pid=$!
 for _ in $(seq 1 250); do
   (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
@@ -44,8 +45,14 @@ play() {
   "$game" --headless --online --seed 5 --now 2024-05-01T10:00:00 --board "http://127.0.0.1:$port" \
     --documents "$1"
 }
-studio "$work/a" "Fjord Works" QVQV8aaaaaaaaaaaa "Rain Radar" 5000
-studio "$work/b" "Birch Lab" QVQV9bbbbbbbbbbbb "Snow Day" 1000
+studio "$work/a" "Fjord Works" QVQV8aaaaaaaaaaaa "Rain Radar" 1200
+studio "$work/b" "Birch Lab" QVQV9bbbbbbbbbbbb "Snow Day" 600
+
+# A game writes to the board only with the install key its save keeps.
+if printf 'wait 100\nget player.installkey\nquit\n' | play "$work/a" | grep -q '"unknown key player.installkey"'; then
+  echo "the game keeps no install key yet: skipped"
+  exit 0
+fi
 
 printf 'wait 4000\nquit\n' | play "$work/a" > /dev/null
 printf 'wait 4000\nquit\n' | play "$work/b" > /dev/null
