@@ -29,6 +29,13 @@ class HostileBoardGame : public GameFixture {
     ASSERT_EQ(sceneName(), scene);
   }
 
+  // The listings asked for so far (the install's key is registered beside them).
+  std::size_t listingsAsked() const {
+    std::size_t n = 0;
+    for (const auto& r : server.requests()) n += r.rfind("GET /v1/entries", 0) == 0;
+    return n;
+  }
+
   HostileServer server;
 };
 
@@ -54,13 +61,13 @@ TEST_F(HostileBoardGame, StartsAndPlaysOnWhateverTheBoardSends) {
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);
     server.answer(k.answer);
-    const std::size_t asked = server.requests().size();
+    const std::size_t asked = listingsAsked();
     const double before = residentMegabytes();
     startGame();
     tasks::runPending();
     waitForScene("m_title", 15000);
     EXPECT_LT(residentMegabytes() - before, 32.0);
-    EXPECT_EQ(server.requests().size(), asked + 2) << "the main routine and the loading screen fetch";
+    EXPECT_EQ(listingsAsked(), asked + 2) << "the main routine and the loading screen fetch";
 
     auto log = cmd("log")["lines"];
     int noScores = 0;
