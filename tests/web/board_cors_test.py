@@ -87,7 +87,7 @@ def test(opts, pages):
     if p.drive("get player.installkey").get("error") == "unknown key player.installkey":
         print("the game keeps no install key yet: its start-up's write is not tried")
     else:
-        returning_studio(p, board)
+        returning_studio(page, board)
 
     # A write from the page's own origin goes through; the same site under another origin
     # ("localhost" is not the allowed "127.0.0.1") may not write.
@@ -107,14 +107,20 @@ def test(opts, pages):
     assert status == 200 and headers.get("Access-Control-Allow-Origin") == site.origin, headers
 
 
-def returning_studio(p, board):
+def returning_studio(page, board):
+    p = page.player
     p.to_title()
     deadline = time.monotonic() + 10
     while not any(ours(n) for n in listing(board)) and time.monotonic() < deadline:
         time.sleep(0.1)
     assert any(ours(n) for n in listing(board)), listing(board)
 
-    # The charts list what the board holds, ours among them.
+    # The charts list what the board holds, ours among them. The first start's own entry goes out
+    # once its new install key is registered, after the start-up has fetched the chart: the next
+    # start's chart has it.
+    page.open("drive&board=" + board.url)
+    p = page.player
+    p.to_title()
     p.cmd("tap play")
     p.wait_for(lambda: p.scene() == "m_menu", 5000, "the dashboard")
     p.settle(1500)
