@@ -62,7 +62,7 @@ class RedisStore : public Store {
 
   void upsert(const std::string& name, long long score) override {
     // Negated so that ascending order is best first; 0 stays "0".
-    std::string stored = score == 0 ? "0" : "-" + std::to_string(score);
+    std::string stored = score == 0 ? std::string("0") : std::string("-").append(std::to_string(score));
     command({"EVAL", kUpsertScript, "3", kEntriesKey, kNamesKey, kSequenceKey, name, stored});
   }
 
