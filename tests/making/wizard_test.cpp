@@ -158,8 +158,8 @@ TEST_F(WizardTest, UpdateCostsAreMeasuredAgainstTheFeaturesBefore) {
 }
 
 // An update while a launch or campaign boost runs: the boost still ends at the next day change,
-// back to the rate it was raised from.
-TEST_F(WizardTest, AnUpdateDuringABoostKeepsTheRateTheBoostFallsBackTo) {
+// back to the rate it was raised from with the update's +1 on it.
+TEST_F(WizardTest, AnUpdateDuringABoostKeepsItsRiseWhenTheBoostEnds) {
   App& app = addFinishedApp("Lens Kit", 2, {1});
   app.conversionrate = 15;  // boosted from 5
   openWizard(1);
@@ -168,7 +168,7 @@ TEST_F(WizardTest, AnUpdateDuringABoostKeepsTheRateTheBoostFallsBackTo) {
   cmd("tap okay");
   cmd("wait 800");
   EXPECT_EQ(saved("player.apps[1].conversionrate"), 16);
-  EXPECT_EQ(saved("player.apps[1].lastconversionrate"), 5);
+  EXPECT_EQ(saved("player.apps[1].lastconversionrate"), 6);
 
   // A day away; the dashboard settles it and runs the day change.
   systemevents::setListener(onSystemEvent);
@@ -178,8 +178,8 @@ TEST_F(WizardTest, AnUpdateDuringABoostKeepsTheRateTheBoostFallsBackTo) {
   systemevents::setListener({});
   go("m_menu");
   cmd("wait 1500");
-  EXPECT_EQ(get("player.apps[1].conversionrate"), 5) << "the boost ended";
-  EXPECT_EQ(saved("player.apps[1].conversionrate"), 5);
+  EXPECT_EQ(get("player.apps[1].conversionrate"), 6) << "the boost ended, the update's rise stays";
+  EXPECT_EQ(saved("player.apps[1].conversionrate"), 6);
 }
 
 TEST_F(WizardTest, OkayCommitsOnceAndOpensTheFirstStint) {
