@@ -59,6 +59,31 @@ TEST_F(WizardTest, TypingIsCorrectedOnTheSpotWithOneErrorSoundPerChange) {
   EXPECT_EQ(get("newapp.title"), "Quick Notes");
 }
 
+// Every step's back (or cancel) and forward bars are the palette's see-through red and green.
+TEST_F(WizardTest, TheBottomBarsAreHalfRedAndHalfGreen) {
+  App& app = addFinishedApp("Bar Tone", 1, {1});
+  app.price = 1;
+  player.theme = 4;
+  const Palette& p = ui::palette();
+  auto fill = [](const char* id) {
+    display::Object* o = driver::find(id);
+    return o && o->kind() == display::Kind::Rect ? static_cast<display::Rect*>(o)->fill : display::Color{};
+  };
+  auto same = [](const display::Color& a, const Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+  };
+  openWizard(1);
+  EXPECT_TRUE(same(fill("cancel"), p.halfred));
+  EXPECT_TRUE(same(fill("next"), p.halfgreen));
+  for (const char* forward : {"next", "okay"}) {
+    SCOPED_TRACE(forward);
+    next();
+    EXPECT_TRUE(same(fill("back"), p.halfred));
+    EXPECT_TRUE(same(fill(forward), p.halfgreen));
+  }
+  EXPECT_LT(p.halfred.a, 1.0);
+}
+
 TEST_F(WizardTest, EmptyTitleFlashesTheBoxAndStays) {
   openWizard(1);
   cmd("calls");
