@@ -55,8 +55,9 @@ TEST_F(LifecycleTest, SuspendSavesExactlyTheTicksCountersAndAKillLosesOnlyWhatCa
   EXPECT_EQ(before.count("player.apps[2].downloads"), 0u);
   EXPECT_EQ(settings.get("player.apps[2].downloads").isNothing(), true);
 
-  // More sales, then the process dies without an event: the file holds the suspend's figures.
+  // Back, more sales, then the process dies without an event: the file holds the suspend's figures.
   const int64_t moneyAtSuspend = player.money;
+  cmd("event resume");
   cmd("wait 3000");
   ASSERT_GT(player.money, moneyAtSuspend);
   Settings disk;
@@ -83,13 +84,18 @@ TEST_F(LifecycleTest, AKillOnTheDashboardLosesAtMostThirtySecondsAndASuspendPays
   EXPECT_GE(*stamped, start + 29) << "a crash measures its time away from that save";
   EXPECT_LE(*stamped, start + 30);
 
-  // In the background the tick may still run (the driver keeps the clock going): the stamp of
-  // the suspend stands, and the resume pays exactly the time since the suspend.
+  // In the background the game stands still, as on a phone: no tick, no sale, no play time,
+  // only the date moves on. The resume pays exactly the time since the suspend.
   cmd("event suspend");
+  const int64_t playtime = player.playtime, money = player.money;
   cmd("wait 20000");
+  EXPECT_EQ(player.playtime, playtime);
+  EXPECT_EQ(player.money, money);
   moveClock(1000);
   cmd("event resume");
   EXPECT_EQ(get("player.timegone"), 1020);
+  cmd("wait 2000");
+  EXPECT_EQ(player.playtime, playtime + 2) << "back in the foreground the tick runs again";
   timers::cancel(tick);
 }
 
