@@ -58,6 +58,22 @@ TEST_F(DashboardAward, EndingExactlyOnNextxpLevelsUpToZero) {
   EXPECT_EQ(saved("player.xp"), 5);
 }
 
+// Level 99 is the last: finishing it gives its 2 energy once, the level stays, the experience
+// counts on past nextxp, and no level-up follows.
+TEST_F(DashboardAward, AtLevelNinetyNineTheLevelStaysAndItsEnergyComesOnce) {
+  player.level = 99;
+  player.nextxp = findXP(99);
+  const int64_t energy = player.energy;
+  award(995, 20);
+  cmd("wait 2200");
+  EXPECT_FALSE(addingxp);
+  EXPECT_EQ(saved("player.level"), 99);
+  EXPECT_EQ(saved("player.nextxp"), 1000);
+  EXPECT_EQ(saved("player.startxp"), 1015);
+  EXPECT_EQ(saved("player.energy"), energy + 2);
+  EXPECT_NE(overlayName(), "ov_levelup");
+}
+
 TEST_F(DashboardAward, AnUpdateWithoutALevelEndsQuietly) {
   newapp.update = true;
   award(0, 4);

@@ -56,9 +56,12 @@ TEST_F(ShopPurchase, ExperienceThatCrossesALevelOpensTheLevelUp) {
   setPurse(1, 1000, 5);
   player.startxp = 17;  // of 20: row 2's five points finish level 1 on the third step
   enterShop();
+  player.networth = 1500;  // worth more than the purse: a coin spent comes off both alike
   buy(2);
   EXPECT_TRUE(addingxp);
   EXPECT_EQ(text("money"), "900");
+  EXPECT_EQ(saved("player.money"), 900);
+  EXPECT_EQ(saved("player.networth"), 1400);
   EXPECT_EQ(saved("player.energy"), 4);
   cmd("wait 400");  // five steps and the closing one
   EXPECT_FALSE(addingxp);
