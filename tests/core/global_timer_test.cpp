@@ -168,9 +168,10 @@ TEST_F(GlobalTimerTest, FreePlainAppsUnfinishedAppsAndNoApps) {
   EXPECT_EQ(player.daysales[1], 0);
 }
 
+// Each sale lands exactly on its mark: "10,000 or more" counts the mark itself.
 TEST_F(GlobalTimerTest, NetWorthStarsAreWonAtTheSaleThatCrossesTheMark) {
   addApp(100, 10);
-  player.networth = 9995;
+  player.networth = 9990;
   globalTimer();
   EXPECT_EQ(player.starsunlocked[4], 1);
   EXPECT_EQ(settings.get("player.starsunlocked[4]"), Value(1));

@@ -145,3 +145,31 @@ TEST_F(DashboardAward, CrossingTwoLevelsAppliesAndShowsBothLevelsUnlocks) {
 }
 
 }  // namespace
+
+namespace {
+
+using CompletionAchievements = DashboardFixture;
+
+// The completion overlay reports a studio of exactly five apps (achievement 9) and of exactly
+// fifteen (achievement 10), counting every app the player has; other counts report nothing.
+TEST_F(CompletionAchievements, AtExactlyFiveAndFifteenApps) {
+  loggedIntoGC = true;
+  for (int apps : {4, 5, 6, 15}) {
+    SCOPED_TRACE(std::to_string(apps) + " apps");
+    player.apps.clear();
+    for (int i = 1; i <= apps; ++i) addApp("App " + std::to_string(i), i == 1 ? 4 : 1, 4);
+    saveApps();
+    player.curappID = 1;
+    player.appcomplete = true;
+    newapp.update = false;
+    cmd("calls");
+    enterDashboard();
+    cmd("wait 800");
+    ASSERT_EQ(overlayName(), "ov_appcomplete");
+    const std::string calls = cmd("calls")["calls"].dump();
+    EXPECT_EQ(calls.find("unlock ovr-gn-android-ach-09") != std::string::npos, apps == 5) << calls;
+    EXPECT_EQ(calls.find("unlock ovr-gn-android-ach-10") != std::string::npos, apps == 15) << calls;
+  }
+}
+
+}  // namespace
