@@ -84,19 +84,39 @@ TEST_F(DashboardAward, AnUpdateWithoutALevelEndsQuietly) {
   EXPECT_EQ(overlayName(), "");
 }
 
-TEST_F(DashboardAward, ReachingLevelThreeWinsStarTwoAndItsAchievement) {
+// Level 3 wins star 2 and achievement 7, level 10 achievement 8 alone, level 25 star 8 alone.
+TEST_F(DashboardAward, ReachingLevelsThreeTenAndTwentyFiveWinTheirStarsAndAchievements) {
+  struct Case {
+    int from, star;
+    const char* achievement;
+  } cases[] = {{2, 2, "ovr-gn-android-ach-07"}, {9, 0, "ovr-gn-android-ach-08"}, {24, 8, nullptr}};
   loggedIntoGC = true;
-  player.level = 2;
-  player.nextxp = findXP(2);
-  award(29, 1);
-  cmd("wait 500");
-  EXPECT_EQ(saved("player.starsunlocked[2]"), 1);
-  bool sent = false;
-  auto calls = cmd("calls")["calls"];
-  for (auto& c : calls) {
-    if (c.get<std::string>().rfind("gamenetwork: unlock ovr-gn-android-ach-07", 0) == 0) sent = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("from level " + std::to_string(c.from));
+    player.starsunlocked.assign(10, 0);
+    player.level = c.from;
+    player.nextxp = findXP(c.from);
+    cmd("calls");
+    award(player.nextxp - 1, 1);
+    cmd("wait 500");
+    EXPECT_EQ(saved("player.level"), c.from + 1);
+    for (int star = 1; star <= 10; ++star)
+      EXPECT_EQ(player.starsunlocked[star], star == c.star ? 1 : 0) << star;
+    if (c.star) {
+      EXPECT_EQ(saved("player.starsunlocked[" + std::to_string(c.star) + "]"), 1);
+    }
+    std::vector<std::string> sent;
+    const auto calls = cmd("calls")["calls"];
+    for (auto& call : calls) {
+      const std::string text = call.get<std::string>();
+      if (text.rfind("gamenetwork: unlock ", 0) == 0) sent.push_back(text.substr(20, 21));
+    }
+    EXPECT_EQ(sent, c.achievement ? std::vector<std::string>{c.achievement} : std::vector<std::string>{})
+        << calls;
+    cmd("wait 1000");
+    if (overlayName() == "ov_levelup") cmd("tap ok");
+    cmd("wait 600");
   }
-  EXPECT_TRUE(sent) << calls.dump();
 }
 
 TEST_F(DashboardAward, SignedOutStillWinsTheStarButSendsNothing) {
