@@ -141,6 +141,19 @@ TEST_F(ShopPurchase, UnaffordableRowIsRedAndRefused) {
   cmd("tap item3_buy");
   cmd("wait 300");
   EXPECT_EQ(overlayName(), "ov_confirmbuy") << "affordable now, whatever the colour says";
+
+  // The coins are there but not the energy (row 3 takes 2): red and refused the same way.
+  cmd("tap cancel");
+  cmd("wait 400");
+  player.energy = 1;
+  enterShop();
+  auto* lowEnergy = dynamic_cast<display::Rect*>(driver::find("item3_buy"));
+  ASSERT_NE(lowEnergy, nullptr);
+  EXPECT_GT(lowEnergy->fill.r, lowEnergy->fill.g);
+  cmd("tap item3_buy");
+  cmd("wait 300");
+  EXPECT_EQ(overlayName(), "");
+  EXPECT_EQ(get("player.energy"), 1);
 }
 
 TEST_F(ShopPurchase, ConfirmationLinesForBothKinds) {
