@@ -8,17 +8,22 @@ GAME_ARGS ?=
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8080
 
-.PHONY: all deps configure build run run-with-board test test-fast asan-build test-asan test-fuzz bench board web serve-web format clean
+.PHONY: all deps configure build run run-with-board test test-fast test-quick asan-build test-asan test-fuzz bench board web serve-web format clean
 
 all: build
 
 deps:
 	@scripts/install-deps.sh
 
+# Our builds stop at any warning (OVRELUND_WERROR); a tree configured before that option
+# existed is given it on the way.
+WERROR_ON = grep -q '^OVRELUND_WERROR:BOOL=ON' $(1)/CMakeCache.txt 2>/dev/null || cmake -S . -B $(1) -DOVRELUND_WERROR=ON >/dev/null
+
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOVRELUND_WERROR=ON $(CMAKE_FLAGS)
 
 configure: deps $(BUILD)/CMakeCache.txt
+	@$(call WERROR_ON,$(BUILD))
 
 build: configure
 	cmake --build $(BUILD) -j$(JOBS)
@@ -34,20 +39,27 @@ test: test-fast test-asan test-fuzz
 test-fast: build web
 	cd $(BUILD) && OVRELUND_WEB_SITE=$(abspath $(WEB_BUILD))/site ctest --output-on-failure -j$(JOBS)
 
+# What a change is checked against while it is made: every test of the normal build but the
+# browser's and the screenshots' (ctest's label `quick`), in well under a minute.
+test-quick: build
+	cd $(BUILD) && ctest -L quick --output-on-failure -j$(JOBS)
+
 # The sanitizer build is clang's, so that the libFuzzer targets come out of the same tree; -O1
 # keeps asserts on and the fuzzers fast. A tree configured earlier with gcc starts afresh.
 asan-build: deps
 	@if [ -f $(ASAN_BUILD)/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' $(ASAN_BUILD)/CMakeCache.txt; then \
 	  echo "$(ASAN_BUILD) was configured with another compiler: starting it afresh with clang"; rm -rf $(ASAN_BUILD); fi
 	CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
-	  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DOVRELUND_SANITIZE=ON -DOVRELUND_FUZZ=ON -DOVRELUND_WINDOW=OFF $(CMAKE_FLAGS)
+	  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DOVRELUND_SANITIZE=ON -DOVRELUND_FUZZ=ON -DOVRELUND_WINDOW=OFF \
+	  -DOVRELUND_WERROR=ON $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 
+# The fuzz targets' runs are ctest tests of their own (label `fuzz`): test-fuzz runs them.
 test-asan: asan-build
-	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS)
+	cd $(ASAN_BUILD) && ctest -LE fuzz --output-on-failure -j$(JOBS)
 
 test-fuzz: asan-build
-	fuzz/run.sh $(ASAN_BUILD) $(FUZZ_SECONDS)
+	cd $(ASAN_BUILD) && FUZZ_SECONDS=$(FUZZ_SECONDS) ctest -L fuzz --output-on-failure -j$(JOBS)
 
 bench: build web
 	@scripts/install-deps.sh bench
@@ -65,7 +77,10 @@ run-with-board: build
 # Its optimiser needs Debian's node modules.
 web: deps
 	@if [ ! -f $(WEB_BUILD)/CMakeCache.txt ]; then \
-	  NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS); fi
+	  NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DOVRELUND_WERROR=ON \
+	    $(CMAKE_FLAGS); fi
+	@grep -q '^OVRELUND_WERROR:BOOL=ON' $(WEB_BUILD)/CMakeCache.txt || \
+	  NODE_PATH=/usr/share/nodejs cmake -S . -B $(WEB_BUILD) -DOVRELUND_WERROR=ON >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j$(JOBS)
 
 # Serves the site on loopback (WEB_PORT, 8080 unless set) and prints its address.

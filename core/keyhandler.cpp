@@ -52,8 +52,10 @@ void closeOverlay() {
 void toggleQuestion(bool& open, const char* overlay) {
   ui::vibrateOnce();
   // Over another overlay (a balloon) the question would only wait behind it, and a second press
-  // would then close the wrong one.
-  if (!open && (!scene::overlayName().empty() || scene::waitingOverlays() > 0)) return;
+  // would then close the wrong one. The question itself still showing while its flag is down is
+  // on its way out (its own bar closed it): the new one opens as soon as it has slid away.
+  const bool leaving = scene::overlayName() == overlay;
+  if (!open && ((!scene::overlayName().empty() && !leaving) || scene::waitingOverlays() > 0)) return;
   if (!open) {
     scene::showOverlay(overlay, {.effect = scene::Effect::ZoomFade, .time = ui::kSlideMs, .params = {}});
     open = true;

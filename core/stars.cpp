@@ -35,16 +35,12 @@ int starsWon() {
 
 void unlockAchievement(int n) {
   if (n < 1 || n > 10 || !loggedIntoGC) return;
-  std::string id;
-  if (whichPlatform == Platform::ios) {
-    id = n < 10 ? "ZRQH0" + std::to_string(n) : "ZRQH" + std::to_string(n);
-  } else {
-    // Android's ids are settings of the build; without one there is nothing to report.
-    id = config::text("gamenetwork.achievements[" + std::to_string(n - 1) + "]", "");
-    if (id.empty()) {
-      debuglog::print("No achievement id configured for " + std::to_string(n));
-      return;
-    }
+  // The ids are settings of the build, one list per platform (iOS's are "ZRQH01" to "ZRQH10");
+  // without one there is nothing to report.
+  const std::string id = config::text("gamenetwork.achievements[" + std::to_string(n - 1) + "]", "");
+  if (id.empty()) {
+    debuglog::print("No achievement id configured for " + std::to_string(n));
+    return;
   }
   gamenetwork::unlockAchievement(id);
 }

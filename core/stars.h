@@ -16,6 +16,7 @@ void setStar(int n);
 bool starWon(int n);
 // How many of the ten stars are won.
 int starsWon();
-// Unlocks achievement n (1..10) on the game network when loggedIntoGC: "ZRQH0n" on iOS, the
-// configured id on Android. Nothing is sent or remembered otherwise.
+// Unlocks achievement n (1..10) on the game network when loggedIntoGC, under the id the settings
+// of the build give it (gamenetwork.achievements; on iOS "ZRQH01" to "ZRQH10"). Nothing is sent or
+// remembered otherwise.
 void unlockAchievement(int n);

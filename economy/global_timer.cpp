@@ -5,7 +5,6 @@
 #include "core/save_keys.h"
 #include "core/stars.h"
 #include "core/state.h"
-#include "core/time_stamp.h"
 #include "economy/live_counters.h"
 #include "economy/rounding.h"
 #include "platform/log.h"
@@ -59,14 +58,11 @@ void sell(int slot, App& app, SaveBatch& batch) {
                   std::to_string(app.numratings) + ", total rating: " + std::to_string(app.rating));
 }
 
-// The live counters, and the time stamp a later start measures the time away from. While a
-// time away waits to be settled, or the game is in the background, the stamp stays: a crash
-// then pays the whole absence at the next start, as a suspend and resume would.
+// The live counters, and the time stamp a later start measures the time away from. In the
+// background the suspend's stamp stays: nothing has been counted since.
 void saveLiveCounters(SaveBatch& batch) {
   appendLiveCounters(batch);
-  if (player.timegone != 0 || player.suspended) return;
-  player.lastlogin = currentTimeStamp();
-  batch.set(playerKey(&Player::lastlogin), player.lastlogin);
+  if (!player.suspended) appendCountersStamp(batch);
 }
 
 }  // namespace

@@ -33,10 +33,20 @@ void stampLeaving(SaveBatch& batch) {
 
 // The counters and the stamp in one rewrite: a game killed half-way through leaving must not
 // keep the sales of the last minutes and still measure its time away from an older stamp.
-void saveLeaving(bool stamp) {
+void saveSuspending() {
   SaveBatch batch;
   appendLiveCounters(batch);
-  if (stamp) stampLeaving(batch);
+  stampLeaving(batch);
+  batch.commit();
+}
+
+// A closing game's counters go with the stamp that matches them (live_counters.h), so the next
+// start pays a time away still waiting once and the minutes just played not again. After a
+// suspend the suspend's stamp stands: nothing has been counted since.
+void saveClosing() {
+  SaveBatch batch;
+  appendLiveCounters(batch);
+  if (!player.suspended) appendCountersStamp(batch);
   batch.commit();
 }
 
@@ -84,10 +94,10 @@ bool onSystemEvent(systemevents::AppEvent event) {
     case AppEvent::Suspend:
       player.suspended = true;
       renewReminder();
-      saveLeaving(true);
+      saveSuspending();
       break;
     case AppEvent::Exit:
-      saveLeaving(whichPlatform == Platform::android && player.timegone == 0);
+      saveClosing();
       break;
   }
   return true;

@@ -4,6 +4,8 @@
 
 #include "core/save_keys.h"
 #include "core/state.h"
+#include "core/time_stamp.h"
+#include "platform/clock.h"
 
 void appendLiveCounters(SaveBatch& batch) {
   batch.set(playerKey(&Player::playtime), static_cast<double>(player.playtime));
@@ -23,4 +25,9 @@ void appendLiveCounters(SaveBatch& batch) {
     batch.set(listKey(&Player::daysales, player.whichdaysales),
               static_cast<double>(player.daysales[player.whichdaysales]));
   }
+}
+
+void appendCountersStamp(SaveBatch& batch) {
+  player.lastlogin = timeStampOf(gameclock::now() - player.timegone);
+  batch.set(playerKey(&Player::lastlogin), player.lastlogin);
 }

@@ -8,3 +8,9 @@
 inline constexpr int kLiveSaveSeconds = 30;
 
 void appendLiveCounters(SaveBatch& batch);
+
+// The time stamp that goes with the counters when the game is killed later (player.lastlogin):
+// now, less a time away still waiting to be settled. A start after the kill then measures that
+// wait once plus the time since this save, and never the minutes of play the counters already
+// hold. With nothing waiting it is plain now.
+void appendCountersStamp(SaveBatch& batch);

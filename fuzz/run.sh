@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Runs every fuzz target of a build for a bounded time over its committed corpus (with
-# fuzz/<target>.dict when there is one):
-#   fuzz/run.sh BUILD_DIR [SECONDS]
+# Runs every fuzz target of a build (or only TARGET) for a bounded time over its committed corpus
+# (with fuzz/<target>.dict when there is one):
+#   fuzz/run.sh BUILD_DIR [SECONDS] [TARGET]
+# SECONDS left empty takes the environment's FUZZ_SECONDS, else 20.
 # New inputs the fuzzer keeps go to BUILD_DIR/fuzz-work/<target>/, never into the committed
 # corpus; an input that fails is saved beside them and printed, and the run fails.
 set -euo pipefail
 build=$1
-seconds=${2:-20}
+seconds=${2:-${FUZZ_SECONDS:-20}}
+only=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 shopt -s nullglob
-targets=("$build"/bin/fuzz_*)
+targets=("$build"/bin/fuzz_${only:-*})
 if [ ${#targets[@]} -eq 0 ]; then
   echo "fuzz: no targets in $build/bin (configure with -DOVRELUND_FUZZ=ON and clang)" >&2
   exit 1

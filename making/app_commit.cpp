@@ -14,16 +14,30 @@ int firstConversionRate(int complexity, int price) {
 
 namespace {
 
+// An update's rise: +5 when a paid app goes free, then +1 while below the limit. Without a boost
+// the fall-back follows the rate when the +1 is taken (a +5 that reaches the limit stays a
+// temporary boost the day change ends).
+int updatedRate(int rate, bool goesFree, bool& raised) {
+  if (goesFree) rate += 5;
+  raised = rate < constants.conversionrate_limit;
+  return raised ? rate + 1 : rate;
+}
+
 // A boosted app (a launch or campaign boost runs while the rate differs from its fall-back)
-// keeps its fall-back, as the campaign purchase does: otherwise the update would make the
-// boosted rate the one the day change falls back to, and the boost would never end.
+// keeps a fall-back of its own, as the campaign purchase does: the boosted rate must not become
+// the one the day change falls back to, or the boost would never end. That fall-back takes the
+// rise the same app would have had without the boost, so the update's gain outlasts the boost.
 void updateRates(App& app) {
+  const bool goesFree = app.price > 0 && newapp.price == 0;
   const bool boosted = app.conversionrate != app.lastconversionrate;
-  if (app.price > 0 && newapp.price == 0) app.conversionrate += 5;
-  if (app.conversionrate < constants.conversionrate_limit) {
-    app.conversionrate += 1;
-    if (!boosted) app.lastconversionrate = app.conversionrate;
+  bool raised = false;
+  app.conversionrate = updatedRate(app.conversionrate, goesFree, raised);
+  if (!boosted) {
+    if (raised) app.lastconversionrate = app.conversionrate;
+    return;
   }
+  const int fallBack = updatedRate(app.lastconversionrate, goesFree, raised);
+  if (raised) app.lastconversionrate = fallBack;
 }
 
 void startNewApp(App& app) {

@@ -2,6 +2,7 @@
 // Test ids: icon, heading, subline, launch, and those of celebration.h.
 #include "making/ov_appcomplete.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -56,7 +57,7 @@ class AppCompleteOverlay : public scene::Scene {
     const Palette& p = ui::palette();
     double w = display::contentWidth();
     double top = celebration::buildBand(v);
-    celebration::clappingFigure(v);
+    display::Sprite* clap = celebration::clappingFigure(v);
     std::string title, appicon;
     if (player.apps.has(player.curappID)) {
       title = player.apps[player.curappID].title;
@@ -64,12 +65,15 @@ class AppCompleteOverlay : public scene::Scene {
     }
     icon_ = celebration::appIcon(v, appicon, w / 2 + 30, top + 90, 1.4);
     if (icon_) icon_->id = "icon";
-    // A title of fourteen wide letters and " Complete!" is wider than the band: it shrinks, and
-    // at the last ends in "...", centred on the screen.
-    display::Text* heading = ui::text(v, newapp.update ? "App Update Complete!" : title + " Complete!", w / 2,
-                                      top + 180, 20, p.textwhite);
+    // Centred under the icon, in the room right of the clapping figure, whose head is at this
+    // height: a title of fourteen wide letters and " Complete!" is wider than that room on a
+    // narrow screen, so it shrinks and at the last ends in "...".
+    const double centre = w / 2 + 30;
+    const double clear = clap ? clap->contentBounds().xMax + 4 : 12;
+    display::Text* heading = ui::text(v, newapp.update ? "App Update Complete!" : title + " Complete!",
+                                      centre, top + 180, 20, p.textwhite);
     heading->id = "heading";
-    display::fitText(heading, w - 24, 14);
+    display::fitText(heading, 2 * std::min(centre - clear, w - 12 - centre), 14);
     ui::text(v, newapp.update ? "Tap below to launch your update!" : "Tap below to launch your new app!",
              w / 2 + 30, top + 226, 13, p.textwhite)
         ->id = "subline";

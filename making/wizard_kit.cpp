@@ -65,7 +65,7 @@ void bottomButtons(display::Group* parent, const ButtonSpec& left, const ButtonS
   const Palette& p = ui::palette();
   double w = display::contentWidth(), h = display::contentHeight(), bh = 48;
   const ButtonSpec* specs[2] = {&left, &right};
-  const Color* fills[2] = {&p.red, &p.green};
+  const Color* fills[2] = {&p.halfred, &p.halfgreen};
   for (int i = 0; i < 2; ++i) {
     display::Rect* b = display::newRect(parent, w / 4 + i * w / 2, h - bh / 2, w / 2, bh);
     b->fill = ui::colour(*fills[i]);

@@ -19,7 +19,8 @@ struct ButtonSpec {
   bool mirrored = false;
   std::function<void()> onRelease;
 };
-// The red button at the left and the green one at the right, half the width each.
+// The see-through red button (halfred) at the left and the green one (halfgreen) at the right,
+// half the width each.
 void bottomButtons(display::Group* parent, const ButtonSpec& left, const ButtonSpec& right);
 
 // The mirrored back button of steps two and three: it slides back to the step `previous` with the

@@ -153,7 +153,8 @@ void ShopScene::buildRow(display::Group* content, display::ScrollList* list, con
     figure("art/icon_energy.png", kind.offer ? "+" + e : e, p.textgreen, id + "_energy");
   }
   if (row.xp > 0)
-    figure(nullptr, "+" + addCommas(static_cast<double>(row.xp)) + "XP", p.textcyan, id + "_xp");
+    figure(nullptr, std::string("+").append(addCommas(static_cast<double>(row.xp))).append("XP"), p.textcyan,
+           id + "_xp");
 
   // The colour tells at a glance what can be bought now; it is not redrawn as money comes in.
   double bw = constants.rowbtn_width;

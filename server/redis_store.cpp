@@ -330,7 +330,7 @@ class RedisStore : public Store {
   Outcome add(const Writer& w, const std::string& name, const std::string& playerId,
               long long score) override {
     // Negated so that ascending order is best first; 0 stays "0".
-    std::string stored = score == 0 ? "0" : "-" + std::to_string(score);
+    std::string stored = score == 0 ? std::string("0") : std::string("-").append(std::to_string(score));
     Reply r = change(kAddBody, w, playerId,
                      {name, stored, std::to_string(score), std::to_string(plausible::ageNeeded(score))});
     return pair(r.get()).first;

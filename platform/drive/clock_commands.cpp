@@ -39,6 +39,7 @@ void driveClockWith(gameclock::VirtualClock& clock) {
       throw std::runtime_error("clock takes +SECONDS or set STAMP");
     }
   });
+  setTimeAway([&clock](double ms) { clock.passAway(ms); });
 }
 
 }  // namespace driver

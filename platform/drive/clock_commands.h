@@ -9,7 +9,8 @@ namespace driver {
 
 // Parses "YYYY-MM-DDTHH:MM:SS" into local seconds; false for anything else or an impossible field.
 bool parseLocalTime(const std::string& text, long long& seconds);
-// Makes the driver's `clock` command move `clock` (which must outlive the driver's use of it).
+// Makes the driver's `clock` command move `clock` (which must outlive the driver's use of it),
+// and time in the background pass on it.
 void driveClockWith(gameclock::VirtualClock& clock);
 
 }  // namespace driver

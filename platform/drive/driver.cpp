@@ -28,7 +28,10 @@ using nlohmann::json;
 
 Reader g_state, g_saved;
 ClockMover g_clock;
+TimeAway g_away;
 bool g_quit = false;
+// Between `event suspend` and the next resume or start: the app is in the background.
+bool g_background = false;
 
 struct Failure : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -119,6 +122,10 @@ Answer waitFor(const std::string& args) {
   if (!(in >> ms) || ms < 0) throw Failure("wait takes milliseconds");
   // Answers of background work count as having arrived before the time runs.
   tasks::drainBackground();
+  if (g_background && g_away) {
+    g_away(ms);
+    return {};
+  }
   engine::advance(ms);
   tasks::drainBackground();
   return {};
@@ -205,6 +212,8 @@ Answer event(const std::string& args) {
       {"exit", systemevents::AppEvent::Exit}};
   auto it = names.find(e);
   if (it == names.end()) throw Failure("event takes start, suspend, resume or exit");
+  if (it->second != systemevents::AppEvent::Exit)
+    g_background = it->second == systemevents::AppEvent::Suspend;
   systemevents::dispatch(it->second);
   settle();
   return {};
@@ -332,12 +341,16 @@ void addCommand(const std::string& name, Command command) {
 void setClockMover(ClockMover mover) {
   g_clock = std::move(mover);
 }
+void setTimeAway(TimeAway away) {
+  g_away = std::move(away);
+}
 bool quitRequested() {
   return g_quit;
 }
 void reset() {
   g_fingers.clear();
   g_quit = false;
+  g_background = false;
 }
 
 std::string execute(const std::string& line) {

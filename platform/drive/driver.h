@@ -31,6 +31,11 @@ void addCommand(const std::string& name, Command command);
 // Moves the local clock without running the game.
 using ClockMover = std::function<void(const std::string& how)>;
 void setClockMover(ClockMover mover);
+// Lets `ms` go by on the local clock while the app is in the background: between `event suspend`
+// and the next resume (or start) `wait` runs no frame, timer or sale, as on a phone, and only the
+// date moves on. Without one, `wait` runs the game as in the foreground.
+using TimeAway = std::function<void(double ms)>;
+void setTimeAway(TimeAway away);
 
 // Runs one command line and returns its answer (one line of JSON, no newline).
 std::string execute(const std::string& line);
@@ -41,8 +46,8 @@ std::string execute(const std::string& line);
 bool answerLine(std::string line, std::ostream& out);
 // True once `quit` has been read.
 bool quitRequested();
-// Forgets the fingers held down and a `quit` read (the readers, commands and clock mover stay):
-// a fresh start for tests that play many games in one process.
+// Forgets the fingers held down, a `quit` read and a suspend (the readers, commands and clock
+// mover stay): a fresh start for tests that play many games in one process.
 void reset();
 
 // Finding objects the way the driver names them (visible_objects.cpp): an id, "img:FILE" or

@@ -44,7 +44,8 @@ std::string fixedForm(double v, const std::string& digits, int exp) {
 
 std::string scientificForm(const std::string& digits, int exp) {
   std::string out = digits.substr(0, 1);
-  if (digits.size() > 1) out += "." + digits.substr(1);
+  // Appended piece by piece: GCC 12 at -O3 takes `"." + digits.substr(1)` for an overlapping copy.
+  if (digits.size() > 1) out.append(".").append(digits, 1);
   char tail[16];
   std::snprintf(tail, sizeof tail, "e%c%02d", exp < 0 ? '-' : '+', std::abs(exp));
   return out + tail;

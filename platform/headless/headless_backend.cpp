@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/shared/png.h"
+#include "platform/shared/soft_picture.h"
 #include "platform/utf8.h"
 
 namespace headless {
@@ -50,8 +51,8 @@ display::Size Backend::textSize(const std::string& text, const std::string&, dou
   return {wrapWidth, std::max(1, lines) * line};
 }
 
-bool Backend::saveObjectPng(display::Object*, const std::string& path, int w, int h) {
-  return png::writePlain(path, w, h);
+bool Backend::saveObjectPng(display::Object* object, const std::string& path, int w, int h) {
+  return pictures::saveSoftPng(object, path, w, h);
 }
 
 }  // namespace headless

@@ -1,6 +1,7 @@
 #pragma once
-// The backend of the headless build: no pixels, sizes by rule (the driver moves its clock,
-// platform/shared/virtual_clock.h).
+// The backend of the headless build: no screen, sizes by rule (the driver moves its clock,
+// platform/shared/virtual_clock.h). A picture the game saves (a custom icon) is drawn in software
+// (platform/shared/soft_picture.h), as the phone would draw it.
 #include "platform/engine/backend.h"
 
 namespace headless {

@@ -63,12 +63,6 @@ bool readRgba(const std::string& path, int& w, int& h, std::vector<unsigned char
   return true;
 }
 
-bool writePlain(const std::string& path, int w, int h) {
-  if (w <= 0 || h <= 0 || w > kLargestSide || h > kLargestSide) return false;
-  std::vector<unsigned char> grey(static_cast<size_t>(w) * h * 3, 0x80);
-  return stbi_write_png(path.c_str(), w, h, 3, grey.data(), w * 3) != 0;
-}
-
 bool writeRgba(const std::string& path, int w, int h, const unsigned char* pixels) {
   if (!pixels || w <= 0 || h <= 0 || w > kLargestSide || h > kLargestSide) return false;
   return stbi_write_png(path.c_str(), w, h, 4, pixels, w * 4) != 0;

@@ -1,7 +1,6 @@
 #pragma once
-// Pictures on disk for every backend: a picture's size from its header, and PNG writing (the
-// headless build writes a plain picture of the asked size, since the game saves icons and
-// expects to load them back; the web build writes what it drew). stb does the work.
+// Pictures on disk for every backend: a picture's size from its header, its pixels, and PNG
+// writing. stb does the work.
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,8 +9,6 @@ namespace png {
 
 // Width and height of a PNG or JPEG file; false when the file is neither or is cut short.
 bool readSize(const std::string& path, int& w, int& h);
-// An opaque grey PNG of w x h pixels.
-bool writePlain(const std::string& path, int w, int h);
 // The pixels of a PNG or JPEG file as RGBA (4 bytes each, rows top to bottom); false when it
 // cannot be read.
 bool readRgba(const std::string& path, int& w, int& h, std::vector<unsigned char>& pixels);

@@ -7,7 +7,8 @@
 namespace gameclock {
 
 int64_t VirtualClock::now() {
-  return launch_ + offset_ + static_cast<int64_t>(std::floor(engine::internal::virtualMillis() / 1000.0));
+  return launch_ + offset_ +
+         static_cast<int64_t>(std::floor((engine::internal::virtualMillis() + awayMs_) / 1000.0));
 }
 
 double VirtualClock::millis() {

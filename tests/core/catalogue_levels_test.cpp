@@ -186,6 +186,27 @@ TEST(Themes, SixPalettesWithTheirShadesAndOneTranslucentKey) {
     EXPECT_EQ(byte(p.btn4.a), btn4Translucent ? 144 : 255) << t;
     EXPECT_EQ(byte(p.btn8.a), btn4Translucent ? 255 : 144) << t;
   }
+  // The roles every palette shares, with their opacity.
+  const struct {
+    const char* role;
+    int r, g, b, a;
+  } shared[] = {{"black", 0, 0, 0, 255},           {"white", 255, 255, 255, 255},
+                {"red", 255, 0, 0, 255},           {"green", 0, 255, 0, 255},
+                {"halfblack", 0, 0, 0, 128},       {"halfred", 255, 0, 0, 192},
+                {"halfwhite", 255, 255, 255, 128}, {"halfgreen", 0, 255, 0, 192},
+                {"textblack", 0, 0, 0, 255},       {"textwhite", 255, 255, 255, 255},
+                {"textgreen", 0, 255, 0, 255},     {"textyellow", 255, 255, 0, 255},
+                {"textcyan", 0, 253, 255, 255},    {"textlightyellow", 253, 240, 138, 255},
+                {"textblue", 0, 0, 255, 255}};
+  for (int t = 1; t <= 6; ++t) {
+    for (const auto& role : shared) {
+      const Color* c = paletteRole(theme[t], role.role);
+      ASSERT_NE(c, nullptr) << role.role;
+      EXPECT_EQ(std::vector<int>({byte(c->r), byte(c->g), byte(c->b), byte(c->a)}),
+                std::vector<int>({role.r, role.g, role.b, role.a}))
+          << "theme " << t << " " << role.role;
+    }
+  }
 }
 
 }  // namespace

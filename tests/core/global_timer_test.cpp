@@ -137,12 +137,13 @@ TEST_F(GlobalTimerTest, TheCountersReachTheFileEveryThirtySecondsOfPlay) {
   // A crash from now on measures its time away from this moment, not from an older stamp.
   EXPECT_EQ(fileHolds("player.lastlogin"), Value("2024-03-05T07:08:09Z"));
 
-  // A time away waiting to be settled, or a game in the background, keeps its stamp.
-  player.lastlogin = stamp;
+  // A time away waiting to be settled moves the stamp back by itself: a kill then pays the wait
+  // once, and not the minutes these counters hold. A game in the background keeps its stamp.
   player.timegone = 100;
   for (int second = 0; second < 30; ++second) globalTimer();
   EXPECT_EQ(fileHolds("player.playtime"), Value(60));
-  EXPECT_EQ(player.lastlogin, stamp);
+  EXPECT_EQ(fileHolds("player.lastlogin"), Value("2024-03-05T07:06:29Z"));
+  player.lastlogin = stamp;
   player.timegone = 0;
   player.suspended = true;
   for (int second = 0; second < 30; ++second) globalTimer();
@@ -167,9 +168,10 @@ TEST_F(GlobalTimerTest, FreePlainAppsUnfinishedAppsAndNoApps) {
   EXPECT_EQ(player.daysales[1], 0);
 }
 
+// Each sale lands exactly on its mark: "10,000 or more" counts the mark itself.
 TEST_F(GlobalTimerTest, NetWorthStarsAreWonAtTheSaleThatCrossesTheMark) {
   addApp(100, 10);
-  player.networth = 9995;
+  player.networth = 9990;
   globalTimer();
   EXPECT_EQ(player.starsunlocked[4], 1);
   EXPECT_EQ(settings.get("player.starsunlocked[4]"), Value(1));

@@ -109,6 +109,31 @@ TEST_F(LoadDataTest, AnIdTheBoardTakesIsKeptWhateverItLooksLike) {
   }
 }
 
+// An app saved without its five later fields (ads, iap, lifectr, lifespan, toprank) takes their
+// defaults and has them written back at once, so the file holds the whole record from then on.
+TEST_F(LoadDataTest, AnAppWithoutItsLaterFieldsGetsTheirDefaultsSaved) {
+  auto store = appRecord(1, "Old Kept", 10, 20, 0, 0, 0);
+  store.push_back({"player.numapps", 1});
+  writeStore(store);
+  loadData();
+  const App& app = player.apps[1];
+  const struct {
+    const char* field;
+    int value, want;
+  } fields[] = {{"ads", app.ads, 0},
+                {"iap", app.iap, 0},
+                {"lifectr", app.lifectr, 1},
+                {"lifespan", app.lifespan, 8},
+                {"toprank", app.toprank, 0}};
+  Settings disk;
+  disk.load();
+  for (const auto& f : fields) {
+    SCOPED_TRACE(f.field);
+    EXPECT_EQ(f.value, f.want);
+    EXPECT_EQ(disk.get(appKey(1, f.field)), Value(f.want));
+  }
+}
+
 TEST_F(LoadDataTest, PlayerIdsFollowTheTemplate) {
   const std::regex shape("QVQV[89ab][0-9a-f]{12}");
   for (uint64_t seed = 0; seed < 200; ++seed) {

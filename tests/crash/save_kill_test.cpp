@@ -391,7 +391,10 @@ void playStudioStep(int step) {
     case 8:
       onSystemEvent(systemevents::AppEvent::Suspend);
       break;
-    default:  // closed from the background
+    default:  // back from the background, a few sales in memory, and closed by the quit question
+      onSystemEvent(systemevents::AppEvent::Resume);
+      player.money += 9;
+      player.networth += 9;
       onSystemEvent(systemevents::AppEvent::Exit);
       break;
   }

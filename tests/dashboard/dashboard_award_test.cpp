@@ -58,6 +58,22 @@ TEST_F(DashboardAward, EndingExactlyOnNextxpLevelsUpToZero) {
   EXPECT_EQ(saved("player.xp"), 5);
 }
 
+// Level 99 is the last: finishing it gives its 2 energy once, the level stays, the experience
+// counts on past nextxp, and no level-up follows.
+TEST_F(DashboardAward, AtLevelNinetyNineTheLevelStaysAndItsEnergyComesOnce) {
+  player.level = 99;
+  player.nextxp = findXP(99);
+  const int64_t energy = player.energy;
+  award(995, 20);
+  cmd("wait 2200");
+  EXPECT_FALSE(addingxp);
+  EXPECT_EQ(saved("player.level"), 99);
+  EXPECT_EQ(saved("player.nextxp"), 1000);
+  EXPECT_EQ(saved("player.startxp"), 1015);
+  EXPECT_EQ(saved("player.energy"), energy + 2);
+  EXPECT_NE(overlayName(), "ov_levelup");
+}
+
 TEST_F(DashboardAward, AnUpdateWithoutALevelEndsQuietly) {
   newapp.update = true;
   award(0, 4);
@@ -68,19 +84,39 @@ TEST_F(DashboardAward, AnUpdateWithoutALevelEndsQuietly) {
   EXPECT_EQ(overlayName(), "");
 }
 
-TEST_F(DashboardAward, ReachingLevelThreeWinsStarTwoAndItsAchievement) {
+// Level 3 wins star 2 and achievement 7, level 10 achievement 8 alone, level 25 star 8 alone.
+TEST_F(DashboardAward, ReachingLevelsThreeTenAndTwentyFiveWinTheirStarsAndAchievements) {
+  struct Case {
+    int from, star;
+    const char* achievement;
+  } cases[] = {{2, 2, "ovr-gn-android-ach-07"}, {9, 0, "ovr-gn-android-ach-08"}, {24, 8, nullptr}};
   loggedIntoGC = true;
-  player.level = 2;
-  player.nextxp = findXP(2);
-  award(29, 1);
-  cmd("wait 500");
-  EXPECT_EQ(saved("player.starsunlocked[2]"), 1);
-  bool sent = false;
-  auto calls = cmd("calls")["calls"];
-  for (auto& c : calls) {
-    if (c.get<std::string>().rfind("gamenetwork: unlock ovr-gn-android-ach-07", 0) == 0) sent = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("from level " + std::to_string(c.from));
+    player.starsunlocked.assign(10, 0);
+    player.level = c.from;
+    player.nextxp = findXP(c.from);
+    cmd("calls");
+    award(player.nextxp - 1, 1);
+    cmd("wait 500");
+    EXPECT_EQ(saved("player.level"), c.from + 1);
+    for (int star = 1; star <= 10; ++star)
+      EXPECT_EQ(player.starsunlocked[star], star == c.star ? 1 : 0) << star;
+    if (c.star) {
+      EXPECT_EQ(saved("player.starsunlocked[" + std::to_string(c.star) + "]"), 1);
+    }
+    std::vector<std::string> sent;
+    const auto calls = cmd("calls")["calls"];
+    for (auto& call : calls) {
+      const std::string text = call.get<std::string>();
+      if (text.rfind("gamenetwork: unlock ", 0) == 0) sent.push_back(text.substr(20, 21));
+    }
+    EXPECT_EQ(sent, c.achievement ? std::vector<std::string>{c.achievement} : std::vector<std::string>{})
+        << calls;
+    cmd("wait 1000");
+    if (overlayName() == "ov_levelup") cmd("tap ok");
+    cmd("wait 600");
   }
-  EXPECT_TRUE(sent) << calls.dump();
 }
 
 TEST_F(DashboardAward, SignedOutStillWinsTheStarButSendsNothing) {
@@ -126,6 +162,34 @@ TEST_F(DashboardAward, CrossingTwoLevelsAppliesAndShowsBothLevelsUnlocks) {
   }
   EXPECT_EQ(pages, (std::vector<std::string>{"New App Category", "New App Features", "New Store Upgrades",
                                              "New App Prices"}));
+}
+
+}  // namespace
+
+namespace {
+
+using CompletionAchievements = DashboardFixture;
+
+// The completion overlay reports a studio of exactly five apps (achievement 9) and of exactly
+// fifteen (achievement 10), counting every app the player has; other counts report nothing.
+TEST_F(CompletionAchievements, AtExactlyFiveAndFifteenApps) {
+  loggedIntoGC = true;
+  for (int apps : {4, 5, 6, 15}) {
+    SCOPED_TRACE(std::to_string(apps) + " apps");
+    player.apps.clear();
+    for (int i = 1; i <= apps; ++i) addApp("App " + std::to_string(i), i == 1 ? 4 : 1, 4);
+    saveApps();
+    player.curappID = 1;
+    player.appcomplete = true;
+    newapp.update = false;
+    cmd("calls");
+    enterDashboard();
+    cmd("wait 800");
+    ASSERT_EQ(overlayName(), "ov_appcomplete");
+    const std::string calls = cmd("calls")["calls"].dump();
+    EXPECT_EQ(calls.find("unlock ovr-gn-android-ach-09") != std::string::npos, apps == 5) << calls;
+    EXPECT_EQ(calls.find("unlock ovr-gn-android-ach-10") != std::string::npos, apps == 15) << calls;
+  }
 }
 
 }  // namespace

@@ -24,10 +24,10 @@ TEST_F(DashboardEntry, RowsShowProgressOrSalesRatingRankAndMarks) {
   done.sales = 12345;
   done.rating = 7;  // 7 / 2 = 3.5, rounds to 4
   done.numratings = 2;
-  done.toprank = 2;
+  done.toprank = 3;          // the last of the cyan ranks
   done.conversionrate = 25;  // a boost runs
   App& plain = addApp("Quiet Notes", 2, 2);
-  plain.toprank = 14;
+  plain.toprank = 4;
   saveApps();
   enterDashboard();
 
@@ -42,11 +42,14 @@ TEST_F(DashboardEntry, RowsShowProgressOrSalesRatingRankAndMarks) {
   EXPECT_TRUE(visible("app2_update"));
   EXPECT_TRUE(visible("app2_delete"));
   EXPECT_TRUE(visible("app2_campaign"));
-  EXPECT_EQ(text("app2_rank"), "#2");
+  EXPECT_EQ(text("app2_rank"), "#3");
   auto* rank2 = static_cast<display::Text*>(driver::find("app2_rank"));
   auto* rank3 = static_cast<display::Text*>(driver::find("app3_rank"));
-  EXPECT_EQ(rank2->fill.b, ui::colour(ui::palette().textcyan).b);
-  EXPECT_EQ(rank3->fill.r, ui::colour(ui::palette().textwhite).r);
+  auto same = [](const display::Color& a, const display::Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+  };
+  EXPECT_TRUE(same(rank2->fill, ui::colour(ui::palette().textcyan)));
+  EXPECT_TRUE(same(rank3->fill, ui::colour(ui::palette().textwhite)));
   for (int s = 1; s <= 5; ++s) {
     auto* star = driver::find("app2_rating" + std::to_string(s));
     ASSERT_NE(star, nullptr);
@@ -90,7 +93,11 @@ TEST_F(DashboardEntry, StatsPanelScalesBarsToTheLargestDay) {
 TEST_F(DashboardEntry, ContinueLeavesOnceAndStopsTheTick) {
   addApp("Pocket Herbs", 1, 3);
   saveApps();
-  scene::registerScene("m_game", [] { return std::make_unique<scene::Scene>(); });
+  int built = 0;
+  scene::registerScene("m_game", [&built] {
+    ++built;
+    return std::make_unique<scene::Scene>();
+  });
   enterDashboard();
   cmd("press app1_continue");
   cmd("release app1_continue");
@@ -99,6 +106,7 @@ TEST_F(DashboardEntry, ContinueLeavesOnceAndStopsTheTick) {
   EXPECT_TRUE(get("timerMenu").is_null());
   cmd("wait 400");
   EXPECT_EQ(sceneName(), "m_game");
+  EXPECT_EQ(built, 1) << "the second touch started a second coding screen";
 }
 
 TEST_F(DashboardEntry, GuardsHoldTheScreenWhileAnAwardRuns) {
@@ -127,6 +135,7 @@ TEST_F(DashboardEntry, AppLimitOpensTheUpgradeNoticeWithTiers) {
   };
   for (const Case& c :
        {Case{5, "art/icon_appshop1.png", "art/icon_appshop2.png", "Oops! You will need to upgrade your"},
+        Case{7, "art/icon_appshop2.png", "art/icon_appshop3.png", "Oops! You will need to upgrade your"},
         Case{13, "art/icon_appshop5.png", "art/icon_appshop6.png", "Oops! You will need to upgrade your"},
         Case{15, "", "", "Oops! You've reached the app limit!"}}) {
     player.apps.clear();

@@ -37,6 +37,8 @@ TEST_F(DashboardFlow, MainTutorialRunsFromZeroToSixAcrossTheFirstApp) {
   cmd("wait 1600");
   EXPECT_EQ(saved("player.tutorial"), 4);
   EXPECT_EQ(text("balloon"), "art/tutorial_balloon4.png");
+  EXPECT_EQ(saved("player.starsunlocked[1]"), 0) << "star 1 waits for the first launch";
+  EXPECT_EQ(cmd("calls")["calls"].dump().find("ach-01"), std::string::npos);
   cmd("tap veil");
   cmd("wait 300");
 

@@ -1,12 +1,15 @@
 // Texts that can be longer than their place: they shrink or end in "...", and stay on the
-// screen, centred where they are centred.
+// screen, clear of what stands beside them, centred where they are centred.
 #include "dashboard/dashboard_fixture.h"
 
 namespace {
 
 using LongTexts = DashboardFixture;
 
-TEST_F(LongTexts, AWideTitlesCompletionHeadingStaysCentredOnTheScreen) {
+// On a 320-point screen a title of fourteen wide letters makes a heading wider than the room
+// beside the clapping figure, whose head is at its height: it shrinks (or ends in "...") and
+// stays clear of the figure, centred under the icon, on the screen.
+TEST_F(LongTexts, AWideTitlesCompletionHeadingKeepsClearOfTheClappingFigure) {
   addApp("WWWWWWWWWWWWWW", 4, 4);
   saveApps();
   player.curappID = 1;
@@ -15,13 +18,16 @@ TEST_F(LongTexts, AWideTitlesCompletionHeadingStaysCentredOnTheScreen) {
   enterDashboard();
   cmd("wait 800");
   ASSERT_EQ(overlayName(), "ov_appcomplete");
+  ASSERT_EQ(display::contentWidth(), 320);
   display::Object* heading = driver::find("heading");
-  ASSERT_NE(heading, nullptr);
-  display::Bounds b = heading->contentBounds();
-  double w = display::contentWidth();
-  EXPECT_GE(b.xMin, 0);
-  EXPECT_LE(b.xMax, w);
-  EXPECT_NEAR((b.xMin + b.xMax) / 2, w / 2, 1);
+  display::Object* clap = driver::find("clap");
+  display::Object* icon = driver::find("icon");
+  ASSERT_TRUE(heading && clap && icon);
+  display::Bounds b = heading->contentBounds(), figure = clap->contentBounds(), i = icon->contentBounds();
+  ASSERT_LT(figure.yMin, b.yMax);
+  EXPECT_GE(b.xMin, figure.xMax);
+  EXPECT_LE(b.xMax, display::contentWidth());
+  EXPECT_NEAR((b.xMin + b.xMax) / 2, (i.xMin + i.xMax) / 2, 1);
 }
 
 // A hand-edited save may hold a title far longer than the wizard allows: the row's title and

@@ -123,6 +123,7 @@ TEST_F(DayChangeTest, FinishedAppsAgeAndDecayOneStepPerChange) {
     int64_t wantDownloads;
   } cases[] = {
       {5, 5, 2, 50, true, 5, 5, 4, 50},     // within its life: only older
+      {5, 5, 6, 500, true, 5, 5, 8, 500},   // on its last day of life: still whole
       {5, 5, 7, 50, true, 4, 4, 8, 50},     // past its life: one step down
       {1, 1, 8, 50, true, 1, 1, 8, 50},     // a rate of 1 stays
       {5, 5, 8, 100, true, 4, 4, 8, 100},   // 100 downloads stay

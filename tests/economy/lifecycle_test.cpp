@@ -55,8 +55,9 @@ TEST_F(LifecycleTest, SuspendSavesExactlyTheTicksCountersAndAKillLosesOnlyWhatCa
   EXPECT_EQ(before.count("player.apps[2].downloads"), 0u);
   EXPECT_EQ(settings.get("player.apps[2].downloads").isNothing(), true);
 
-  // More sales, then the process dies without an event: the file holds the suspend's figures.
+  // Back, more sales, then the process dies without an event: the file holds the suspend's figures.
   const int64_t moneyAtSuspend = player.money;
+  cmd("event resume");
   cmd("wait 3000");
   ASSERT_GT(player.money, moneyAtSuspend);
   Settings disk;
@@ -83,13 +84,18 @@ TEST_F(LifecycleTest, AKillOnTheDashboardLosesAtMostThirtySecondsAndASuspendPays
   EXPECT_GE(*stamped, start + 29) << "a crash measures its time away from that save";
   EXPECT_LE(*stamped, start + 30);
 
-  // In the background the tick may still run (the driver keeps the clock going): the stamp of
-  // the suspend stands, and the resume pays exactly the time since the suspend.
+  // In the background the game stands still, as on a phone: no tick, no sale, no play time,
+  // only the date moves on. The resume pays exactly the time since the suspend.
   cmd("event suspend");
+  const int64_t playtime = player.playtime, money = player.money;
   cmd("wait 20000");
+  EXPECT_EQ(player.playtime, playtime);
+  EXPECT_EQ(player.money, money);
   moveClock(1000);
   cmd("event resume");
   EXPECT_EQ(get("player.timegone"), 1020);
+  cmd("wait 2000");
+  EXPECT_EQ(player.playtime, playtime + 2) << "back in the foreground the tick runs again";
   timers::cancel(tick);
 }
 
@@ -149,27 +155,61 @@ TEST_F(LifecycleTest, AClockSetBackSettlesNothingUntilTheNextStart) {
   EXPECT_EQ(player.money, 10);
 }
 
-TEST_F(LifecycleTest, ExitRenewsTheStampOnlyOnAndroidWithNothingWaiting) {
+// An exit saves the counters with the stamp that matches them: now, less a time away still
+// waiting, so the next start pays that wait once and the minutes just played not again; after a
+// suspend nothing has been counted since, and the suspend's stamp stands.
+TEST_F(LifecycleTest, ExitSavesTheStampThatMatchesItsCountersUnlessInTheBackground) {
+  const std::string before = "2020-01-01T00:00:00Z";
   struct Case {
     Platform platform;
     int64_t timegone;
-    bool renewed;
-  } cases[] = {{Platform::android, 0, true},
-               {Platform::android, 300, false},
-               {Platform::ios, 0, false},
-               {Platform::ios, 300, false}};
+    bool suspended;
+    int64_t stampAgo;  // -1: the stamp before stands
+  } cases[] = {{Platform::android, 0, false, 0}, {Platform::android, 300, false, 300},
+               {Platform::ios, 0, false, 0},     {Platform::ios, 300, false, 300},
+               {Platform::android, 0, true, -1}, {Platform::ios, 300, true, -1}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(platformName(c.platform)) + " timegone " + std::to_string(c.timegone) +
+                 (c.suspended ? " suspended" : ""));
     whichPlatform = c.platform;
     player.timegone = c.timegone;
+    player.suspended = c.suspended;
     player.money = 77;
-    settings.set("player.lastlogin", "2020-01-01T00:00:00Z");
-    player.lastlogin = "2020-01-01T00:00:00Z";
+    settings.set("player.lastlogin", before);
+    player.lastlogin = before;
     moveClock(60);
     cmd("event exit");
-    EXPECT_EQ(settings.get("player.lastlogin").text() == currentTimeStamp(), c.renewed)
-        << platformName(c.platform);
+    EXPECT_EQ(settings.get("player.lastlogin").text(),
+              c.stampAgo < 0 ? before : timeStampOf(gameclock::now() - c.stampAgo));
     EXPECT_EQ(savedNumber("player.money"), 77);
   }
+}
+
+// Suspend, 1000 s away, resume, a minute on the title (the time away waits for the dashboard),
+// then the process is killed and started 2 s later: the save holds the sales up to its last
+// 30-second checkpoint, and the new start's time away is the wait plus the time since that
+// checkpoint, so no minute is paid both live and as time away, and none is lost.
+TEST_F(LifecycleTest, AKillWithATimeAwayWaitingPaysNeitherTheWaitNorThePlayTwice) {
+  addApp(100, 3);  // three coins every second
+  settings.set("player.numapps", 1);
+  timers::Handle tick = timers::every(1000, globalTimer);
+  cmd("event suspend");
+  moveClock(1000);
+  cmd("event resume");
+  ASSERT_EQ(get("player.timegone"), 1000);
+  cmd("wait 61500");
+  timers::cancel(tick);
+  ASSERT_EQ(player.playtime, 61);
+
+  // The kill: what is on disk is all that is left. The restart comes 2 s later.
+  Settings disk;
+  disk.load();
+  EXPECT_EQ(disk.get("player.money").number(), 180) << "the sales of the checkpoint at 60 s";
+  moveClock(2);
+  const auto stamp = makeTimeStamp(disk.get("player.lastlogin").text());
+  ASSERT_TRUE(stamp);
+  EXPECT_EQ(gameclock::now() - *stamp, 1000 + 1 + 2)
+      << "the wait, the second after the checkpoint, the 2 s dead";
 }
 
 TEST_F(LifecycleTest, GameNetworkSignInByPlatformRunsAndSetting) {

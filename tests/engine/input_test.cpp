@@ -126,6 +126,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, ContentAreaTest,
                                            AreaCase{480, 800, 320, 533.33, 1.5},
                                            AreaCase{1242, 2688, 414, 896, 3},
                                            AreaCase{1080, 1920, 360, 640, 3},
+                                           // exactly 320 wide at 3: the scale is taken
+                                           AreaCase{960, 1440, 320, 480, 3},
                                            AreaCase{200, 300, 320, 480, 0.625}));
 
 // Of a picture's twins the sharpest the game ships for the scale, each the same size in points.

@@ -1,5 +1,8 @@
 // The game network's stand-in as a player sees it: an unlock banner that goes by itself, and a
 // leaderboard screen with the last score, both only while signed in.
+#include <cstdio>
+
+#include "core/stars.h"
 #include "platform/gamenetwork.h"
 #include "platform/services/gamenetwork_standin.h"
 #include "support/game_fixture.h"
@@ -61,4 +64,28 @@ TEST_F(GameNetworkStandIn, TheBannerShowsTheAchievementsNameFittedToTheStrip) {
   gamenetwork::unlockAchievement("an-id-the-network-does-not-name");
   cmd("wait 300");
   EXPECT_TRUE(visible("text:Achievement unlocked!"));
+}
+
+// Each achievement goes out under its id in the settings of the build: on iOS the network's own
+// "ZRQH01" to "ZRQH10", on Android the configured ones, in the order of the achievements.
+TEST_F(GameNetworkStandIn, AchievementsGoOutUnderEachPlatformsIds) {
+  for (const std::string platformName : {"ios", "android"}) {
+    SCOPED_TRACE(platformName);
+    std::string error;
+    ASSERT_TRUE(config::load(OVRELUND_SOURCE_DIR "/config/" + platformName + ".json", error)) << error;
+    whichPlatform = platformName == "ios" ? Platform::ios : Platform::android;
+    loggedIntoGC = true;
+    calls::take();
+    for (int n = 1; n <= 10; ++n) unlockAchievement(n);
+    std::vector<std::string> sent;
+    for (const auto& c : calls::take()) {
+      if (c.kind == "gamenetwork" && c.detail.rfind("unlock ", 0) == 0) sent.push_back(c.detail.substr(7));
+    }
+    ASSERT_EQ(sent.size(), 10u);
+    for (int n = 1; n <= 10; ++n) {
+      char want[32];
+      std::snprintf(want, sizeof want, platformName == "ios" ? "ZRQH%02d" : "ovr-gn-android-ach-%02d", n);
+      EXPECT_EQ(sent[static_cast<std::size_t>(n - 1)].substr(0, std::string(want).size()), want);
+    }
+  }
 }

@@ -199,6 +199,40 @@ TEST_F(BackKeyTest, CodingScreenPausesAndResumes) {
   EXPECT_EQ(overlayName(), "ov_pausegame");
 }
 
+// A press while the question slides away after its own bar closed it counts: the question
+// opens again once it has gone, and the key is not held for a second for nothing.
+TEST_F(BackKeyTest, APressRightAfterTheQuestionsOwnBarOpensItAgain) {
+  struct Case {
+    const char* screen;
+    const char* question;
+    const char* bar;
+    bool* flag;
+  } cases[] = {{"m_game", "ov_pausegame", "okay", &keyconfirmGame},
+               {"m_title", "ov_confirmquit", "cancel", &keyconfirmQuit}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    std::string screen = c.screen;
+    screen == "m_title" ? openTitle() : open(c.screen);
+    back();
+    cmd("wait 1100");
+    ASSERT_EQ(overlayName(), c.question);
+    cmd(std::string("tap ") + c.bar);
+    cmd("wait 50");
+    ASSERT_EQ(overlayName(), c.question) << "still sliding away";
+    back();
+    cmd("wait 400");
+    EXPECT_EQ(overlayName(), c.question);
+    EXPECT_TRUE(*c.flag);
+    // And the toggle goes on as before: a second later the key closes it.
+    cmd("wait 700");
+    back();
+    cmd("wait 300");
+    EXPECT_EQ(overlayName(), "");
+    EXPECT_FALSE(*c.flag);
+    cmd("wait 1000");
+  }
+}
+
 TEST_F(BackKeyTest, NewStudioScreensLeaveTheKeyToTheSystem) {
   openTitle();
   cmd("tap play");

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "making/app_commit.h"
+#include "making/design_rules.h"
 #include "making/launch_day.h"
 #include "making/reviews.h"
 #include "making_fixture.h"
@@ -19,16 +20,31 @@ TEST(FirstConversionRate, ByComplexityBandAndPrice) {
   for (const auto& c : cases) EXPECT_EQ(firstConversionRate(c.complexity, c.price), c.rate) << c.complexity;
 }
 
+// The base charge of an update, at each edge of its bands.
+TEST(UpdateCharge, ByComplexityBand) {
+  struct Case {
+    int complexity;
+    int64_t charge;
+  } cases[] = {{0, 0}, {1, 200}, {5, 200}, {6, 400}, {10, 400}, {11, 600}};
+  for (const auto& c : cases) EXPECT_EQ(updateCharge(c.complexity), c.charge) << c.complexity;
+}
+
 TEST_F(RecordRulesTest, UpdateRatesAndTheBoardEntryOfARename) {
   struct Case {
     int oldPrice, newPrice, rate, lastRate;
     int wantRate, wantLast;
   } cases[] = {
       {3, 0, 12, 12, 18, 18},  // free: +5, then +1
+      {0, 0, 6, 6, 7, 7},      // free already: only the +1
       {3, 0, 17, 17, 22, 17},  // free past the limit: no +1, last stays
-      {2, 2, 19, 19, 20, 20}, {2, 2, 20, 20, 20, 20},
-      {2, 2, 15, 5, 16, 5},  // boosted: the fall-back stays, so the boost still ends
-      {3, 0, 9, 4, 15, 4},
+      {2, 2, 19, 19, 20, 20},
+      {2, 2, 20, 20, 20, 20},
+      // Boosted: the fall-back keeps below the boosted rate, so the boost still ends, but takes
+      // the rise it would have had unboosted (4/4 goes to 5/5), so the update outlasts the boost.
+      {2, 2, 9, 4, 10, 5},
+      {2, 2, 15, 5, 16, 6},
+      {3, 0, 9, 4, 15, 10},
+      {3, 0, 25, 17, 30, 17},  // as unboosted at 17: a +5 past the limit is for the boost only
   };
   for (const auto& c : cases) {
     player.apps.clear();

@@ -59,6 +59,31 @@ TEST_F(WizardTest, TypingIsCorrectedOnTheSpotWithOneErrorSoundPerChange) {
   EXPECT_EQ(get("newapp.title"), "Quick Notes");
 }
 
+// Every step's back (or cancel) and forward bars are the palette's see-through red and green.
+TEST_F(WizardTest, TheBottomBarsAreHalfRedAndHalfGreen) {
+  App& app = addFinishedApp("Bar Tone", 1, {1});
+  app.price = 1;
+  player.theme = 4;
+  const Palette& p = ui::palette();
+  auto fill = [](const char* id) {
+    display::Object* o = driver::find(id);
+    return o && o->kind() == display::Kind::Rect ? static_cast<display::Rect*>(o)->fill : display::Color{};
+  };
+  auto same = [](const display::Color& a, const Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+  };
+  openWizard(1);
+  EXPECT_TRUE(same(fill("cancel"), p.halfred));
+  EXPECT_TRUE(same(fill("next"), p.halfgreen));
+  for (const char* forward : {"next", "okay"}) {
+    SCOPED_TRACE(forward);
+    next();
+    EXPECT_TRUE(same(fill("back"), p.halfred));
+    EXPECT_TRUE(same(fill(forward), p.halfgreen));
+  }
+  EXPECT_LT(p.halfred.a, 1.0);
+}
+
 TEST_F(WizardTest, EmptyTitleFlashesTheBoxAndStays) {
   openWizard(1);
   cmd("calls");
@@ -158,8 +183,8 @@ TEST_F(WizardTest, UpdateCostsAreMeasuredAgainstTheFeaturesBefore) {
 }
 
 // An update while a launch or campaign boost runs: the boost still ends at the next day change,
-// back to the rate it was raised from.
-TEST_F(WizardTest, AnUpdateDuringABoostKeepsTheRateTheBoostFallsBackTo) {
+// back to the rate it was raised from with the update's +1 on it.
+TEST_F(WizardTest, AnUpdateDuringABoostKeepsItsRiseWhenTheBoostEnds) {
   App& app = addFinishedApp("Lens Kit", 2, {1});
   app.conversionrate = 15;  // boosted from 5
   openWizard(1);
@@ -168,7 +193,7 @@ TEST_F(WizardTest, AnUpdateDuringABoostKeepsTheRateTheBoostFallsBackTo) {
   cmd("tap okay");
   cmd("wait 800");
   EXPECT_EQ(saved("player.apps[1].conversionrate"), 16);
-  EXPECT_EQ(saved("player.apps[1].lastconversionrate"), 5);
+  EXPECT_EQ(saved("player.apps[1].lastconversionrate"), 6);
 
   // A day away; the dashboard settles it and runs the day change.
   systemevents::setListener(onSystemEvent);
@@ -178,8 +203,8 @@ TEST_F(WizardTest, AnUpdateDuringABoostKeepsTheRateTheBoostFallsBackTo) {
   systemevents::setListener({});
   go("m_menu");
   cmd("wait 1500");
-  EXPECT_EQ(get("player.apps[1].conversionrate"), 5) << "the boost ended";
-  EXPECT_EQ(saved("player.apps[1].conversionrate"), 5);
+  EXPECT_EQ(get("player.apps[1].conversionrate"), 6) << "the boost ended, the update's rise stays";
+  EXPECT_EQ(saved("player.apps[1].conversionrate"), 6);
 }
 
 TEST_F(WizardTest, OkayCommitsOnceAndOpensTheFirstStint) {

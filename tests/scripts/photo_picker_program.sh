@@ -2,8 +2,8 @@
 # The photo picker as the program offers it, not as a test sets it up: a new studio's first app
 # takes a wide picture from an album as its icon. The driver's album, storage and pick commands
 # work in `ovrelund --headless`; the icon is saved at the pixel size it is drawn at (90 points,
-# 180 pixels on the default screen), and in the window build it shows the picture's centre
-# square, not the whole picture squeezed.
+# 180 pixels on the default screen), and in both builds it is the picture's centre square, not
+# the whole picture squeezed, cut to the icon's shape (its corners clear).
 source "$(dirname "$0")/../support/driver_script.sh" "$@"
 
 python3 - "$game" "$work" <<'PY'
@@ -47,18 +47,22 @@ def run(mode):
     g.quit()
     return read_png(os.path.join(docs, icons[0]))
 
-w, h, _ = run("--headless")
-assert (w, h) == (180, 180), (w, h)
+def check(mode, drawn):
+    w, h, px = drawn
+    assert (w, h) == (180, 180), (mode, w, h)
+    # Inside the icon shape every pixel is the picture's middle third: green, no red or blue.
+    for x, y in [(90, 90), (40, 90), (140, 90), (90, 40), (90, 140), (30, 60), (150, 120)]:
+        r, g, b, a = px(x, y)
+        assert a > 200 and g > 150 and r < 60 and b < 60, (mode, (x, y), (r, g, b, a))
+    # The mask's corners hide the picture.
+    for x, y in [(1, 1), (178, 1), (1, 178), (178, 178)]:
+        assert px(x, y)[3] < 30, (mode, (x, y), px(x, y))
 
+check("--headless", run("--headless"))
 drawn = run("--drive")
 if drawn is None:
     print("photo picker: the window part skipped (this build has no window)")
 else:
-    w, h, px = drawn
-    assert (w, h) == (180, 180), (w, h)
-    # Inside the icon shape every pixel is the picture's middle third: green, no red or blue.
-    for x, y in [(90, 90), (40, 90), (140, 90), (90, 40), (90, 140), (30, 60), (150, 120)]:
-        r, g, b, a = px(x, y)
-        assert a > 200 and g > 150 and r < 60 and b < 60, ((x, y), (r, g, b, a))
+    check("--drive", drawn)
 print("photo picker: ok")
 PY

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# ctest-labels: screenshot
 # The window build drawn without a display (SDL's dummy video driver, the software renderer):
 # drives to a few screens, checks each picture is the screen's size and not blank, and compares
 # the steady ones with the pictures kept in tests/sdl/reference (a small tolerance absorbs font

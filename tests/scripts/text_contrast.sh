@@ -1,4 +1,5 @@
 #!/bin/bash
+# ctest-labels: screenshot slow
 # Words on bands, bars, panels and buttons must read: in the window build (SDL's dummy video
 # driver), every such text of the screens below measures at least 4.5:1 against what it is drawn
 # on, in each of the six colour themes. Measured from the screenshots, not from the code's

@@ -56,9 +56,12 @@ TEST_F(ShopPurchase, ExperienceThatCrossesALevelOpensTheLevelUp) {
   setPurse(1, 1000, 5);
   player.startxp = 17;  // of 20: row 2's five points finish level 1 on the third step
   enterShop();
+  player.networth = 1500;  // worth more than the purse: a coin spent comes off both alike
   buy(2);
   EXPECT_TRUE(addingxp);
   EXPECT_EQ(text("money"), "900");
+  EXPECT_EQ(saved("player.money"), 900);
+  EXPECT_EQ(saved("player.networth"), 1400);
   EXPECT_EQ(saved("player.energy"), 4);
   cmd("wait 400");  // five steps and the closing one
   EXPECT_FALSE(addingxp);
@@ -138,6 +141,19 @@ TEST_F(ShopPurchase, UnaffordableRowIsRedAndRefused) {
   cmd("tap item3_buy");
   cmd("wait 300");
   EXPECT_EQ(overlayName(), "ov_confirmbuy") << "affordable now, whatever the colour says";
+
+  // The coins are there but not the energy (row 3 takes 2): red and refused the same way.
+  cmd("tap cancel");
+  cmd("wait 400");
+  player.energy = 1;
+  enterShop();
+  auto* lowEnergy = dynamic_cast<display::Rect*>(driver::find("item3_buy"));
+  ASSERT_NE(lowEnergy, nullptr);
+  EXPECT_GT(lowEnergy->fill.r, lowEnergy->fill.g);
+  cmd("tap item3_buy");
+  cmd("wait 300");
+  EXPECT_EQ(overlayName(), "");
+  EXPECT_EQ(get("player.energy"), 1);
 }
 
 TEST_F(ShopPurchase, ConfirmationLinesForBothKinds) {
