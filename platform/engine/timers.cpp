@@ -1,4 +1,5 @@
 // Timers: one-shot and repeating, fired by the frame loop in order of due time.
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -93,6 +94,12 @@ void fireTimersUntil(double nowMs) {
     }
     fn(count);
   }
+}
+
+double nextTimerDue() {
+  double due = engine::kNever;
+  for (auto& [id, t] : timers::detail::g_timers) due = std::min(due, t.due);
+  return due;
 }
 
 void resetTimers() {

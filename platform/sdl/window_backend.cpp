@@ -52,6 +52,7 @@ WindowBackend::WindowBackend(SDL_Window* window, int screenW, int screenH, bool 
 WindowBackend::~WindowBackend() {
   for (auto& [id, t] : captures_) SDL_DestroyTexture(t);
   if (stage_) SDL_DestroyTexture(stage_);
+  if (scratch_) SDL_DestroyTexture(scratch_);
   if (haptic_) SDL_HapticClose(haptic_);
 }
 
@@ -62,6 +63,8 @@ bool WindowBackend::attachRenderer(SDL_Renderer* renderer) {
   painter_.setRenderer(renderer);
   stage_ =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, screenW_, screenH_);
+  SDL_RendererInfo info;
+  clipsExactly_ = SDL_GetRendererInfo(renderer_, &info) != 0 || std::string(info.name) != "software";
   return stage_ != nullptr;
 }
 
@@ -89,8 +92,8 @@ display::Size WindowBackend::textSize(const std::string& text, const std::string
 
 void WindowBackend::present() {
   sweepCaptures();
-  // Under commands the loop draws once the commands have run; a `wait` need not draw every frame.
-  if (!scripted_) drawIfChanged();
+  // Under commands the loop paints once the commands have run; a `wait` need not paint every frame.
+  if (!scripted_) showChanges();
 }
 
 bool WindowBackend::outputSize(int& w, int& h) {
@@ -99,12 +102,70 @@ bool WindowBackend::outputSize(int& w, int& h) {
   return true;
 }
 
-void WindowBackend::drawNow() {
-  if (!renderer_) return;
-  // Straight into the window: the screen-sized picture is drawn only when someone reads it
-  // (a capture, a shot), so a frame costs one pass over the pixels, not two.
+void WindowBackend::paint(const std::vector<pictures::PixelRect>* rects) {
+  if (!renderer_ || !stage_) return;
+  painter_.setCaretShown(caretNow());
+  if (!rects) {
+    renderStage();
+  } else if (clipsExactly_) {
+    paintClipped(*rects);
+  } else {
+    paintAside(*rects);
+  }
+  show();
+}
+
+void WindowBackend::paintClipped(const std::vector<pictures::PixelRect>& rects) {
   ++frame_;
-  painter_.setCaretShown(caretShown());
+  SDL_SetRenderTarget(renderer_, stage_);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  // One rectangle at a time: the renderer clips to one.
+  std::vector<pictures::PixelRect> one(1);
+  for (const auto& r : rects) {
+    SDL_Rect clip{r.x, r.y, r.w, r.h};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_RenderFillRect(renderer_, &clip);
+    one[0] = r;
+    painter_.setOnly(&one);
+    painter_.draw(&display::stage(), Affine::scale(ppp_), frame_);
+  }
+  painter_.setOnly(nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
+}
+
+void WindowBackend::paintAside(const std::vector<pictures::PixelRect>& rects) {
+  if (!scratch_) {
+    scratch_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, screenW_, screenH_);
+    if (!scratch_) {
+      renderStage();
+      return;
+    }
+    SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_NONE);
+  }
+  ++frame_;
+  SDL_SetRenderTarget(renderer_, scratch_);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  for (const auto& r : rects) {
+    SDL_Rect clip{r.x, r.y, r.w, r.h};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_RenderFillRect(renderer_, &clip);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  // Whatever touches the areas, drawn whole as in a whole picture; the rest not at all.
+  painter_.setOnly(&rects);
+  painter_.draw(&display::stage(), Affine::scale(ppp_), frame_);
+  painter_.setOnly(nullptr);
+  SDL_SetRenderTarget(renderer_, stage_);
+  for (const auto& r : rects) {
+    SDL_Rect at{r.x, r.y, r.w, r.h};
+    SDL_RenderCopy(renderer_, scratch_, &at, &at);
+  }
+  SDL_SetRenderTarget(renderer_, nullptr);
+}
+
+void WindowBackend::show() {
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -112,15 +173,33 @@ void WindowBackend::drawNow() {
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
   pictures::Letterbox box = letterbox(ow, oh);
-  // The letterbox bars stay black whatever lies beyond the content area (a scene sliding in).
-  SDL_Rect content{static_cast<int>(box.x0), static_cast<int>(box.y0),
-                   static_cast<int>(std::lround(screenW_ * box.scale)),
-                   static_cast<int>(std::lround(screenH_ * box.scale))};
-  SDL_RenderSetClipRect(renderer_, &content);
-  painter_.draw(&display::stage(), Affine::translate(box.x0, box.y0).then(Affine::scale(box.scale * ppp_)),
-                frame_);
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_FRect at{static_cast<float>(box.x0), static_cast<float>(box.y0),
+               static_cast<float>(screenW_ * box.scale), static_cast<float>(screenH_ * box.scale)};
+  SDL_RenderCopyF(renderer_, stage_, nullptr, &at);
   SDL_RenderPresent(renderer_);
+}
+
+long long WindowBackend::repaintDifference() {
+  if (!stage_) return -1;
+  showChanges();
+  SDL_SetRenderTarget(renderer_, stage_);
+  SDL_Surface* kept = readTarget(screenW_, screenH_);
+  SDL_Surface* whole = screenPixels();
+  SDL_SetRenderTarget(renderer_, nullptr);
+  long long differing = -1;
+  if (kept && whole) {
+    differing = 0;
+    for (int y = 0; y < screenH_; ++y) {
+      auto* a = static_cast<const Uint8*>(kept->pixels) + static_cast<ptrdiff_t>(y) * kept->pitch;
+      auto* b = static_cast<const Uint8*>(whole->pixels) + static_cast<ptrdiff_t>(y) * whole->pitch;
+      for (int x = 0; x < screenW_ * 4; x += 4) {
+        if (a[x] != b[x] || a[x + 1] != b[x + 1] || a[x + 2] != b[x + 2]) ++differing;
+      }
+    }
+  }
+  if (kept) SDL_FreeSurface(kept);
+  if (whole) SDL_FreeSurface(whole);
+  return differing;
 }
 
 void WindowBackend::renderStage() {
@@ -198,7 +277,9 @@ bool WindowBackend::drawToPng(display::Object* object, const Affine& toPicture, 
   bool ok = writePng(s, path, error);
   SDL_FreeSurface(s);
   if (!ok) debuglog::print("Couldn't save picture: " + error);
+  // The file may be shown already (an app's icon drawn afresh): paint it anew.
   images_.forget(path);
+  invalidate();
   return ok;
 }
 

@@ -86,6 +86,13 @@ void addWindowCommands(WindowBackend& backend) {
     }
     return {{"difference", fixed(d.mean)}, {"changed", fixed(d.changed)}};
   });
+  // Whether painting only what changed gives the picture painting everything gives.
+  driver::addCommand("repaint", [&backend](const std::string&) -> driver::Answer {
+    long long differing = backend.repaintDifference();
+    if (differing < 0) throw std::runtime_error(std::string("cannot read the screen: ") + SDL_GetError());
+    return {{"differing", differing},
+            {"pixels", static_cast<long long>(engine::screenPixelWidth()) * engine::screenPixelHeight()}};
+  });
   // The mouse wheel over an object: `wheel NAME NOTCHES` (negative: down the list).
   driver::addCommand("wheel", [](const std::string& args) -> driver::Answer {
     std::istringstream in(args);

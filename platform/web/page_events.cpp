@@ -1,4 +1,4 @@
-// What the page sends the game: animation frames, pointer events (the finger), the keyboard of
+// What the page sends the game: pointer events (the finger), the keyboard of
 // the <input> under a text field, the back key (Escape, the Android back gesture), and the
 // page's life (hidden, shown again, closed). Called from platform/web/js/page.js.
 #include <emscripten.h>
@@ -12,6 +12,7 @@
 #include "platform/system.h"
 #include "platform/tasks.h"
 #include "platform/web/page_js.h"
+#include "platform/web/page_main.h"
 #include "platform/web/page_state.h"
 
 namespace {
@@ -19,41 +20,18 @@ namespace {
 using webpage::page;
 
 void settle() {
-  tasks::runPending();
-  if (page()) page()->backend->drawNow();
+  webpage::afterEvent();
 }
 
 bool live() {
-  return page() && !page()->exited;
+  if (!page() || page()->exited) return false;
+  webpage::beforeEvent();
+  return true;
 }
 
 }  // namespace
 
 extern "C" {
-
-EMSCRIPTEN_KEEPALIVE void ovr_frame() {
-  auto* p = page();
-  if (!live() || p->suspended) return;
-  if (!p->drive) {
-    double now = p->clock.millis();
-    if (now >= p->nextFrame) {
-      engine::runFrame(now);
-      p->nextFrame += engine::kFrameMs;
-      if (p->nextFrame <= now) p->nextFrame = now + engine::kFrameMs;  // fell behind: skip, do not rush
-    } else {
-      p->backend->drawIfChanged();  // a picture decoded, the page resized, the caret blinked
-    }
-    if (device::closeRequested()) {
-      p->exited = true;
-      systemevents::dispatch(systemevents::AppEvent::Exit);
-      tasks::runPending();
-      ovr_storage_sync();
-      EM_ASM({ Module['ovr'].closed(); });
-    }
-    return;
-  }
-  if (p->backend->dirty()) p->backend->drawNow();
-}
 
 // phase: 0 began, 1 moved, 2 ended, 3 cancelled; x, y in canvas pixels.
 EMSCRIPTEN_KEEPALIVE void ovr_pointer(int phase, int id, double x, double y) {
@@ -113,7 +91,6 @@ EMSCRIPTEN_KEEPALIVE void ovr_page_visible() {
   if (!live() || p->drive || !p->suspended) return;
   p->suspended = false;
   p->clock.resume();
-  p->nextFrame = p->clock.millis();
   ovr_audio_suspend_all(0);
   systemevents::dispatch(systemevents::AppEvent::Resume);
   tasks::runPending();

@@ -42,6 +42,9 @@ mergeInto(LibraryManager.library, {
   ovr_target_screen__deps: ['$OVRCanvas'],
   ovr_target_screen: function () {
     OVRCanvas.ctx = OVRCanvas.screen();
+    // Resizing the canvas resets its state. The plain (fast) smoothing also samples a picture cut
+    // by a clip differently from the picture whole, so a repainted area would not match.
+    OVRCanvas.ctx.imageSmoothingQuality = 'high';
   },
 
   ovr_target_new__deps: ['$OVRCanvas'],
@@ -96,6 +99,35 @@ mergeInto(LibraryManager.library, {
       ctx.fillStyle = OVRCanvas.rgba(r, g, b, a);
       ctx.fillRect(0, 0, ctx.canvas.width, ctx.canvas.height);
     }
+  },
+
+  // Painting again only within a whole-pixel rectangle of the page's canvas: clipped to it (its
+  // edges fall between pixels, so nothing is smoothed there) and black beneath, as a whole picture
+  // starts; ovr_repaint_end takes the clip off.
+  ovr_repaint_begin__deps: ['$OVRCanvas'],
+  ovr_repaint_begin: function (x, y, w, h) {
+    var ctx = OVRCanvas.current();
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.globalCompositeOperation = 'source-over';
+    ctx.fillStyle = '#000';
+    ctx.fillRect(x, y, w, h);
+    ctx.beginPath();
+    ctx.rect(x, y, w, h);
+    ctx.clip();
+  },
+
+  ovr_repaint_end__deps: ['$OVRCanvas'],
+  ovr_repaint_end: function () {
+    OVRCanvas.current().restore();
+  },
+
+  // The page's canvas as RGBA, width * height * 4 bytes.
+  ovr_screen_read__deps: ['$OVRCanvas'],
+  ovr_screen_read: function (out) {
+    var c = OVRCanvas.screen().canvas;
+    HEAPU8.set(c.getContext('2d').getImageData(0, 0, c.width, c.height).data, out);
   },
 
   ovr_clip_push__deps: ['$OVRCanvas'],
