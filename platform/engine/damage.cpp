@@ -97,7 +97,8 @@ bool emitterExtent(const display::Emitter& e, Bounds& out) {
 }
 
 bool meets(const Bounds& a, const Bounds& b, Bounds& out) {
-  out = {std::max(a.xMin, b.xMin), std::max(a.yMin, b.yMin), std::min(a.xMax, b.xMax), std::min(a.yMax, b.yMax)};
+  out = {std::max(a.xMin, b.xMin), std::max(a.yMin, b.yMin), std::min(a.xMax, b.xMax),
+         std::min(a.yMax, b.yMax)};
   return out.xMin < out.xMax && out.yMin < out.yMax;
 }
 
@@ -176,7 +177,8 @@ void hashOwn(const Object& o, bool caretShown, Hash& h) {
     case Kind::Emitter: {
       auto& e = static_cast<const display::Emitter&>(o);
       h.text(e.texture);
-      const double v[] = {e.alpha0, e.alpha1, e.additive ? 1.0 : 0.0, static_cast<double>(e.particles.size())};
+      const double v[] = {e.alpha0, e.alpha1, e.additive ? 1.0 : 0.0,
+                          static_cast<double>(e.particles.size())};
       h.bytes(v, sizeof v);
       for (const auto& p : e.particles) {
         const double q[] = {p.x, p.y, p.age, p.life, p.scale0, p.scale1};
@@ -203,7 +205,8 @@ class Walk {
     if (o.kind() == Kind::Group || o.kind() == Kind::ScrollList) {
       auto& g = static_cast<const display::Group&>(o);
       Bounds inner = clip;
-      if (o.kind() == Kind::ScrollList && !meets(clip, under(m, {0, 0, o.width(), o.height()}), inner)) return;
+      if (o.kind() == Kind::ScrollList && !meets(clip, under(m, {0, 0, o.width(), o.height()}), inner))
+        return;
       for (size_t i = 0; i < g.numChildren(); ++i) visit(*g.child(i), m, a, t, inner);
       return;
     }
@@ -218,7 +221,8 @@ class Walk {
     bool shows = meets(clip, under(m, extent), area);
     Hash h;
     hashOwn(o, caret_, h);
-    const double place[] = {m.a, m.b, m.c, m.d, m.tx, m.ty, alpha, clip.xMin, clip.yMin, clip.xMax, clip.yMax};
+    const double place[] = {m.a,   m.b,       m.c,       m.d,       m.tx,     m.ty,
+                            alpha, clip.xMin, clip.yMin, clip.xMax, clip.yMax};
     h.bytes(place, sizeof place);
     h.color(tint);
     Records& r = records();

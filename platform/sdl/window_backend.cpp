@@ -52,7 +52,6 @@ WindowBackend::WindowBackend(SDL_Window* window, int screenW, int screenH, bool 
 WindowBackend::~WindowBackend() {
   for (auto& [id, t] : captures_) SDL_DestroyTexture(t);
   if (stage_) SDL_DestroyTexture(stage_);
-  if (scratch_) SDL_DestroyTexture(scratch_);
   if (haptic_) SDL_HapticClose(haptic_);
 }
 
@@ -105,12 +104,10 @@ bool WindowBackend::outputSize(int& w, int& h) {
 void WindowBackend::paint(const std::vector<pictures::PixelRect>* rects) {
   if (!renderer_ || !stage_) return;
   painter_.setCaretShown(caretNow());
-  if (!rects) {
-    renderStage();
-  } else if (clipsExactly_) {
+  if (rects && clipsExactly_) {
     paintClipped(*rects);
   } else {
-    paintAside(*rects);
+    renderStage();
   }
   show();
 }
@@ -134,37 +131,6 @@ void WindowBackend::paintClipped(const std::vector<pictures::PixelRect>& rects) 
   SDL_SetRenderTarget(renderer_, nullptr);
 }
 
-void WindowBackend::paintAside(const std::vector<pictures::PixelRect>& rects) {
-  if (!scratch_) {
-    scratch_ =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, screenW_, screenH_);
-    if (!scratch_) {
-      renderStage();
-      return;
-    }
-    SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_NONE);
-  }
-  ++frame_;
-  SDL_SetRenderTarget(renderer_, scratch_);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  for (const auto& r : rects) {
-    SDL_Rect clip{r.x, r.y, r.w, r.h};
-    SDL_RenderSetClipRect(renderer_, &clip);
-    SDL_RenderFillRect(renderer_, &clip);
-  }
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  // Whatever touches the areas, drawn whole as in a whole picture; the rest not at all.
-  painter_.setOnly(&rects);
-  painter_.draw(&display::stage(), Affine::scale(ppp_), frame_);
-  painter_.setOnly(nullptr);
-  SDL_SetRenderTarget(renderer_, stage_);
-  for (const auto& r : rects) {
-    SDL_Rect at{r.x, r.y, r.w, r.h};
-    SDL_RenderCopy(renderer_, scratch_, &at, &at);
-  }
-  SDL_SetRenderTarget(renderer_, nullptr);
-}
-
 void WindowBackend::show() {
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -179,7 +145,7 @@ void WindowBackend::show() {
   SDL_RenderPresent(renderer_);
 }
 
-long long WindowBackend::repaintDifference() {
+long long WindowBackend::repaintDifference(int box[4]) {
   if (!stage_) return -1;
   showChanges();
   SDL_SetRenderTarget(renderer_, stage_);
@@ -189,11 +155,16 @@ long long WindowBackend::repaintDifference() {
   long long differing = -1;
   if (kept && whole) {
     differing = 0;
+    box[0] = screenW_, box[1] = screenH_, box[2] = 0, box[3] = 0;
     for (int y = 0; y < screenH_; ++y) {
       auto* a = static_cast<const Uint8*>(kept->pixels) + static_cast<ptrdiff_t>(y) * kept->pitch;
       auto* b = static_cast<const Uint8*>(whole->pixels) + static_cast<ptrdiff_t>(y) * whole->pitch;
-      for (int x = 0; x < screenW_ * 4; x += 4) {
-        if (a[x] != b[x] || a[x + 1] != b[x + 1] || a[x + 2] != b[x + 2]) ++differing;
+      for (int x = 0; x < screenW_; ++x) {
+        const Uint8 *p = a + x * 4, *q = b + x * 4;
+        if (p[0] == q[0] && p[1] == q[1] && p[2] == q[2]) continue;
+        ++differing;
+        box[0] = std::min(box[0], x), box[1] = std::min(box[1], y);
+        box[2] = std::max(box[2], x + 1), box[3] = std::max(box[3], y + 1);
       }
     }
   }

@@ -40,8 +40,9 @@ class WindowBackend : public pictures::StageBackend {
   // The screen as it stands now, freshly drawn: RGBA pixels the caller frees (nullptr on failure).
   SDL_Surface* screenPixels();
   // Paints what changed, then the whole stage afresh over it: how many of the screen's pixels
-  // the second changed (none, when painting only the changes is sound); -1 when it cannot read.
-  long long repaintDifference();
+  // the second changed (none, when painting only the changes is sound) and the box around them
+  // (x0, y0, x1, y1); -1 when it cannot read the screen.
+  long long repaintDifference(int box[4]);
   // Window coordinates to content points.
   void windowToContent(double wx, double wy, double& cx, double& cy) const;
   AudioOut& audio() { return audio_; }
@@ -56,7 +57,6 @@ class WindowBackend : public pictures::StageBackend {
   void paint(const std::vector<pictures::PixelRect>* rects) override;
   void show();  // the kept picture, letterboxed in the window
   void paintClipped(const std::vector<pictures::PixelRect>& rects);
-  void paintAside(const std::vector<pictures::PixelRect>& rects);
   int blurredStage(double radiusX, double radiusY) override;
   void freeCapture(int id) override;
   bool drawToPng(display::Object* object, const Affine& toPicture, const std::string& path, int w,
@@ -67,11 +67,11 @@ class WindowBackend : public pictures::StageBackend {
   SDL_Window* window_;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* stage_ = nullptr;
-  // Whether the renderer draws the same pixels under a clip as without one. SDL's own software
-  // renderer does not (a stretched picture cut by the clip is sampled afresh from the cut): it
-  // paints the changed areas unclipped into a second picture and copies them over.
+  // Whether the renderer draws the same pixels under a clip as without one, as the graphics
+  // card's do. SDL's own software renderer does not (a stretched picture cut by the clip is
+  // sampled afresh from the cut; it does not even draw a turned picture the same twice): it
+  // paints the whole picture whenever something changed.
   bool clipsExactly_ = true;
-  SDL_Texture* scratch_ = nullptr;
   ImageCache images_;
   TextCache texts_;
   Painter painter_;

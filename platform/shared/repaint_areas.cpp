@@ -24,7 +24,8 @@ PixelRect around(const PixelRect& a, const PixelRect& b) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-void pixelBox(const engine::Affine& m, const display::Bounds& b, double& x0, double& y0, double& x1, double& y1) {
+void pixelBox(const engine::Affine& m, const display::Bounds& b, double& x0, double& y0, double& x1,
+              double& y1) {
   double xs[4], ys[4];
   m.apply(b.xMin, b.yMin, xs[0], ys[0]);
   m.apply(b.xMax, b.yMin, xs[1], ys[1]);

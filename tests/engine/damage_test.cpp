@@ -48,7 +48,11 @@ TEST_F(DamageTest, EachChangeGivesItsOldAndNewAreaAndNothingElse) {
       {"nothing", [] {}, {}},
       {"a moves", [&] { a->x = 80; }, {aBox, {70, 40, 90, 60}}},
       {"a moves back", [&] { a->x = 50; }, {{70, 40, 90, 60}, aBox}},
-      {"a changes colour", [&] { a->fill = {1, 0, 0, 1}; }, {aBox}},
+      {"a changes colour",
+       [&] {
+         a->fill = {1, 0, 0, 1};
+       },
+       {aBox}},
       {"a fades", [&] { a->alpha = 0.5; }, {aBox}},
       {"the same words again", [&] { label->setText("Hi"); }, {}},
       {"the group hides b", [&] { group->isVisible = false; }, {bBox}},
@@ -75,7 +79,8 @@ TEST_F(DamageTest, ATextsAreaReachesPastItsLineAndAWrappedOneAcrossItsBand) {
   label->setWrapWidth(40);
   label->setText("Overlong");
   bool band = false;
-  for (const Box& box : boxes(engine::takeDamage(true))) band |= std::get<0>(box) == 0 && std::get<2>(box) == 320;
+  for (const Box& box : boxes(engine::takeDamage(true)))
+    band |= std::get<0>(box) == 0 && std::get<2>(box) == 320;
   EXPECT_TRUE(band);
 }
 
