@@ -141,6 +141,8 @@ void WindowBackend::show() {
   pictures::Letterbox box = letterbox(ow, oh);
   SDL_FRect at{static_cast<float>(box.x0), static_cast<float>(box.y0),
                static_cast<float>(screenW_ * box.scale), static_cast<float>(screenH_ * box.scale)};
+  // Pixel for pixel when the window is the screen's size: a plain copy, nothing to smooth.
+  SDL_SetTextureScaleMode(stage_, box.scale == 1 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   SDL_RenderCopyF(renderer_, stage_, nullptr, &at);
   SDL_RenderPresent(renderer_);
 }

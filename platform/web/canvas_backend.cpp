@@ -100,6 +100,7 @@ void CanvasBackend::paint(const std::vector<pictures::PixelRect>* rects) {
       ovr_repaint_end();
     }
   }
+  ovr_picture_shown();
   // A picture still decoding is painted when it arrives: the page asks for the whole picture then.
   const auto& f = painter_.focusedField();
   ovr_text_input(f.shown ? 1 : 0, f.x, f.y, f.w, f.h,

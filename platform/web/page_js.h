@@ -67,5 +67,7 @@ double ovr_millis();         // performance.now()
 void ovr_start_loop();
 // The loop runs again at the next display frame, however long it meant to sleep.
 void ovr_wake();
+// A picture was painted on the page's canvas (counted for measuring).
+void ovr_picture_shown();
 void ovr_storage_sync();
 }

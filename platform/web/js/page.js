@@ -44,6 +44,12 @@ mergeInto(LibraryManager.library, {
     ask();
   },
 
+  // Every picture the page shows is counted (Module.ovr.pictures), for whoever measures its pace.
+  ovr_picture_shown: function () {
+    var ovr = Module['ovr'];
+    ovr.pictures = (ovr.pictures || 0) + 1;
+  },
+
   ovr_wake: function () {
     var ovr = Module['ovr'];
     if (ovr.wake) ovr.wake();
