@@ -205,12 +205,19 @@ SDL_Surface* WindowBackend::readTarget(int w, int h) {
   return s;
 }
 
-int WindowBackend::blurredStage(double radiusX, double radiusY) {
-  if (!stage_) return 0;
-  renderStage();
-  SDL_SetRenderTarget(renderer_, stage_);
-  SDL_Surface* s = readTarget(screenW_, screenH_);
+int WindowBackend::blurredStage(double radiusX, double radiusY, int shrink) {
+  if (!renderer_) return 0;
+  int w = (screenW_ + shrink - 1) / shrink, h = (screenH_ + shrink - 1) / shrink;
+  SDL_Texture* small = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!small) return 0;
+  SDL_SetRenderTarget(renderer_, small);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  painter_.draw(&display::stage(), Affine::scale(ppp_ / shrink), ++frame_);
+  SDL_Surface* s = readTarget(w, h);
   SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_DestroyTexture(small);
   if (!s) return 0;
   SDL_LockSurface(s);
   pictures::gaussianBlur(static_cast<uint8_t*>(s->pixels), s->w, s->h, s->pitch, radiusX, radiusY);

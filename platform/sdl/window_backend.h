@@ -57,7 +57,7 @@ class WindowBackend : public pictures::StageBackend {
   void paint(const std::vector<pictures::PixelRect>* rects) override;
   void show();  // the kept picture, letterboxed in the window
   void paintClipped(const std::vector<pictures::PixelRect>& rects);
-  int blurredStage(double radiusX, double radiusY) override;
+  int blurredStage(double radiusX, double radiusY, int shrink) override;
   void freeCapture(int id) override;
   bool drawToPng(display::Object* object, const Affine& toPicture, const std::string& path, int w,
                  int h) override;

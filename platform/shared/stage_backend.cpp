@@ -106,7 +106,10 @@ void StageBackend::invalidate() {
 int StageBackend::captureStage(double blurX, double blurY) {
   sweepCaptures();
   // The stage as it stands now, not as last shown: a screen captures itself right after building.
-  int id = blurredStage(blurX * ppp_ / 2, blurY * ppp_ / 2);
+  // A blur this wide keeps no detail finer than a point, so the picture is drawn and blurred at
+  // about a pixel a point: a ninth of the work at a pixel ratio of 3 (a second's freeze, else).
+  int shrink = std::max(1, static_cast<int>(std::floor(ppp_)));
+  int id = blurredStage(blurX * ppp_ / 2 / shrink, blurY * ppp_ / 2 / shrink, shrink);
   if (id > 0) captures_.insert(id);
   return id;
 }

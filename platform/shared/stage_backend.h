@@ -53,9 +53,9 @@ class StageBackend : public engine::Backend {
   virtual void paint(const std::vector<PixelRect>* rects) = 0;
   // A picture is wanted while the loop may be asleep: wake it.
   virtual void wake() {}
-  // The stage as it stands now, blurred by the radii (screen pixels), kept as a picture the
-  // painter can show by the id returned (0: none).
-  virtual int blurredStage(double radiusX, double radiusY) = 0;
+  // The stage as it stands now, drawn at 1/`shrink` of the screen's pixels and blurred by the
+  // radii (in those pixels), kept as a picture the painter can show by the id returned (0: none).
+  virtual int blurredStage(double radiusX, double radiusY, int shrink) = 0;
   virtual void freeCapture(int id) = 0;
   // Draws `object` with `toPicture` into a w x h PNG at `path`.
   virtual bool drawToPng(display::Object* object, const Affine& toPicture, const std::string& path, int w,

@@ -151,13 +151,17 @@ int CanvasBackend::renderStageOffscreen() {
   return id;
 }
 
-int CanvasBackend::blurredStage(double radiusX, double radiusY) {
-  int drawn = renderStageOffscreen();
-  std::vector<unsigned char> pixels(static_cast<size_t>(screenW_) * screenH_ * 4);
+int CanvasBackend::blurredStage(double radiusX, double radiusY, int shrink) {
+  int w = (screenW_ + shrink - 1) / shrink, h = (screenH_ + shrink - 1) / shrink;
+  int drawn = ovr_target_new(w, h);
+  ovr_clear(0, 0, 0, 1);
+  painter_.draw(&display::stage(), Affine::scale(ppp_ / shrink));
+  ovr_target_screen();
+  std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4);
   ovr_target_read(drawn, pixels.data());
   ovr_target_free(drawn);
-  pictures::gaussianBlur(pixels.data(), screenW_, screenH_, screenW_ * 4, radiusX, radiusY);
-  return ovr_target_from_pixels(pixels.data(), screenW_, screenH_);
+  pictures::gaussianBlur(pixels.data(), w, h, w * 4, radiusX, radiusY);
+  return ovr_target_from_pixels(pixels.data(), w, h);
 }
 
 void CanvasBackend::freeCapture(int id) {

@@ -45,7 +45,7 @@ class CanvasBackend : public pictures::StageBackend {
   bool outputSize(int& w, int& h) override;
   void paint(const std::vector<pictures::PixelRect>* rects) override;
   void wake() override;
-  int blurredStage(double radiusX, double radiusY) override;
+  int blurredStage(double radiusX, double radiusY, int shrink) override;
   void freeCapture(int id) override;
   bool drawToPng(display::Object* object, const Affine& toPicture, const std::string& path, int w,
                  int h) override;
