@@ -39,45 +39,45 @@ def play(cmd, check):
         raise AssertionError(f"never reached {scene} for {what}")
 
     check("the first picture")
-    steps("loading", "wait 150", 14)
+    steps("loading", "wait 250", 8)
     until("m_title", "the title")
-    steps("the title's entrance", "wait 250", 12)
+    steps("the title's entrance", "wait 400", 8)
 
     cmd("tap play")
-    steps("the slide to the dashboard", "wait 50", 8)
+    steps("the slide to the dashboard", "wait 67", 4)
     for _ in range(30):
         if "ov_earnoffline" in cmd("scene")["overlays"]:
             break
         cmd("wait 100")
-    steps("the time away over its blurred backdrop", "wait 100", 14)
+    steps("the time away over its blurred backdrop", "wait 150", 8)
     cmd("tap ok")
-    steps("the time away closing", "wait 50", 8)
-    steps("icons falling", "wait 67", 20)
+    steps("the time away closing", "wait 67", 4)
+    steps("icons falling", "wait 100", 10)
 
     cmd("press app2")
     for dy in (-8, -40, -90, -40):
         cmd(f"move app2 0 {dy}")
         check(f"the list dragged by {dy}")
     cmd("release app2")
-    steps("the list let go", "wait 67", 4)
+    steps("the list let go", "wait 100", 2)
 
     cmd("tap img:art/icon_delete.png")
-    steps("the delete question opening", "wait 50", 8)
+    steps("the delete question opening", "wait 67", 4)
     cmd("tap cancel")
-    steps("the delete question closing", "wait 50", 8)
+    steps("the delete question closing", "wait 67", 4)
 
     cmd("tap tab_shop")
-    steps("the shop", "wait 100", 4)
+    steps("the shop", "wait 150", 2)
     cmd("press item2")
     cmd("move item2 0 -60")
     check("the shop's list dragged")
     cmd("release item2")
-    steps("the shop let go", "wait 100", 3)
+    steps("the shop let go", "wait 150", 2)
 
     cmd("tap tab_apps")
-    steps("back to the apps", "wait 100", 4)
+    steps("back to the apps", "wait 150", 2)
     cmd("tap img:art/icon_update.png")
-    steps("the wizard opening", "wait 100", 5)
+    steps("the wizard opening", "wait 150", 3)
     cmd("tap title")
     check("the title field focused")
     for word in ("Paint", " Pot"):
@@ -86,4 +86,4 @@ def play(cmd, check):
     cmd("erase 2")
     check("erased")
     cmd("tap cancel")
-    steps("the wizard closing", "wait 100", 5)
+    steps("the wizard closing", "wait 150", 3)

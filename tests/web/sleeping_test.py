@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """The page at rest asks nothing of the browser, and still keeps the game's time, on a phone of
 pixel ratio 3 in plain play (the page's own clock, real touches), with a studio that sells on every
-tick: the motionless options screen asks for no animation frame in 5 s and wakes only for the
-sales tick; after that sleep a touch's slide back to the title runs its 200 ms in pictures along
-the way; and on the dashboard a sale comes on each second of the page's clock, neither early,
-late nor drifting."""
+tick: the options screen, where nothing moves, asks for no animation frame in 5 s and wakes only
+for the sales tick, whose sale comes on each second of the page's clock, neither early, late nor
+drifting; and after that sleep a touch's slide back to the title runs its 200 ms in pictures
+along the way."""
 import time
 
 import studio
@@ -56,9 +56,7 @@ def test(opts, pages):
     page = Page(opts, screen=PHONE3)
     pages.append(page)
     b = page.browser
-    # Played a minute ago (the page's clock is the real one): a minute away to pay on the dashboard.
-    a_minute_ago = time.strftime("%Y-%m-%dT%H:%M:%SZ", time.localtime(time.time() - 60))
-    studio.put_save(page, studio.busy_studio(opts, apps=1, conversion=100, last_login=a_minute_ago))
+    studio.put_save(page, studio.busy_studio(opts, apps=1, conversion=100))
     b.call("Page.addScriptToEvaluateOnNewDocument", {"source": PACE})
     page.open(query="")
     page.wait_scene("m_title")
@@ -68,12 +66,26 @@ def test(opts, pages):
     time.sleep(1)  # the slide in
     back = page.centre_of("back")
 
-    # Motionless: the sales tick runs (and sells) under it, nothing shows it.
+    # Motionless: the sales tick runs and sells under it, nothing shows it.
+    b.evaluate(f"__pace.turns = [], __pace.watch = () => {{ const g = {READ}; "
+               "return [g('player.playtime'), g('player.apps[1].sales')]; }")
     frames, timers = counts(b)
     time.sleep(5)
     frames2, timers2 = counts(b)
+    turns = b.evaluate("__pace.watch = null, __pace.turns")
     assert frames2 == frames, f"the motionless options screen asked for {frames2 - frames} animation frames in 5 s"
     assert timers2 - timers <= 7, f"the motionless options screen woke {timers2 - timers} times in 5 s"
+    ticks, sales = [], []
+    for (_, (play0, sold0)), (t1, (play1, sold1)) in zip(turns, turns[1:]):
+        if play1 != play0:
+            ticks.append(t1)
+        if sold1 != sold0:
+            sales.append(t1)
+    assert len(ticks) >= 4, f"{len(ticks)} ticks in 5 s: {turns}"
+    assert sales == ticks, f"sales at {sales}, ticks at {ticks}"
+    for k, t in enumerate(ticks):
+        off = t - ticks[0] - 1000 * k
+        assert -5 <= off <= LATE_MS, f"tick {k} came {off:.0f} ms off its second: {ticks}"
 
     # The touch after that sleep starts a slide that runs its length, picture by picture.
     watch_title(b)
@@ -85,31 +97,6 @@ def test(opts, pages):
     took = seen[-1][0] - seen[0][0]
     assert 200 - 34 <= took <= 200 + LATE_MS, f"the 200 ms slide took {took:.0f} ms: {seen}"
     assert all(a[1] < b[1] for a, b in zip(seen, seen[1:])), f"the slide went back and forth: {seen}"
-
-    # A sale on each second of the page's clock, once the time away has been paid.
-    time.sleep(2.6)
-    b.touch(*page.centre_of("play"))
-    page.wait_scene("m_menu", 10)
-    b.wait_for("JSON.parse(ovrelund.drive('scene')).overlays.includes('ov_earnoffline')", 10, "the time away")
-    time.sleep(1.2)  # its OK answers from the first second on
-    b.touch(*page.centre_of("ok"))
-    b.wait_for("JSON.parse(ovrelund.drive('scene')).overlays.length === 0", 5, "the time away to close")
-    time.sleep(0.5)
-    b.evaluate(f"__pace.turns = [], __pace.watch = () => {{ const g = {READ}; "
-               "return [g('player.playtime'), g('player.apps[1].sales')]; }")
-    time.sleep(4.5)
-    turns = b.evaluate("__pace.watch = null, __pace.turns")
-    ticks, sales = [], []
-    for (_, (play0, sold0)), (t1, (play1, sold1)) in zip(turns, turns[1:]):
-        if play1 != play0:
-            ticks.append(t1)
-        if sold1 != sold0:
-            sales.append(t1)
-    assert len(ticks) >= 3, f"{len(ticks)} ticks in 4.5 s: {turns}"
-    assert sales == ticks, f"sales at {sales}, ticks at {ticks}"
-    for k, t in enumerate(ticks):
-        off = t - ticks[0] - 1000 * k
-        assert -5 <= off <= LATE_MS, f"tick {k} came {off:.0f} ms off its second: {ticks}"
 
 
 if __name__ == "__main__":
