@@ -109,7 +109,7 @@ def pay_time_away(page):
 # many pictures costs this browser by itself, whatever is painted.
 PRESENTING = """(() => { const c = document.createElement('canvas'); c.width = c.height = 8; document.body.appendChild(c);
   const x = c.getContext('2d', {alpha: false}); let n = 0;
-  setInterval(() => { x.fillStyle = n++ % 2 ? '#f00' : '#0f0'; x.fillRect(0, 0, 8, 8); }, %f); })()"""
+  setInterval(() => { x.fillStyle = n++ %% 2 ? '#f00' : '#0f0'; x.fillRect(0, 0, 8, 8); }, %f); })()"""
 
 
 def screens_alone(opts, site):
