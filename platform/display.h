@@ -177,6 +177,8 @@ class Sprite : public Object {
   void pause() { playing = false; }
   void setFrame(int f);
   void advance(double ms);  // the frame loop calls this
+  // Milliseconds of play until the shown frame next changes; negative when it never will.
+  double untilNextFrame() const;
   std::string content() const override { return file; }
 
  private:
@@ -205,6 +207,7 @@ class Text : public Object {
   double fontSize() const { return fontSize_; }
   // 0 = one line as wide as the text; otherwise wraps at this width.
   void setWrapWidth(double width);
+  double wrapWidth() const { return wrapWidth_; }
   Align align = Align::Left;
   Color fill;
   std::string content() const override { return text_; }
@@ -213,6 +216,7 @@ class Text : public Object {
   void measure();
   std::string text_, font_;
   double fontSize_ = 12, wrapWidth_ = 0;
+  bool measured_ = false;
 };
 
 // Makes a one-line text fit `maxWidth`: first a smaller size, down to `minSize`, then whole

@@ -2,6 +2,8 @@
 # Window benchmarks under Xvfb with a real window (not part of `make test`):
 #   - median frame time at 640x960 on the dashboard with 15 apps, as a share of the 33 ms budget
 #   - processor use of an idle dashboard (plain play, real clock), as a share of one core
+#   - processor use of the whole process on each screen left alone for a minute (the title, every
+#     motionless screen, the dashboard selling: bench/window/pace_bench.py; PACE_SECONDS to shorten)
 #   - time from launch to the first drawn frame
 #   - peak memory (resident high-water mark) of that run
 # Needs Xvfb (Debian: xvfb). Usage: scripts/bench-window.sh [BUILD_DIR]
@@ -98,4 +100,7 @@ kill -TERM "$pid"
 wait "$pid" 2>/dev/null || true
 awk -v a="$a" -v b="$b" -v t="$ticks" -v w="$where" 'BEGIN { printf "processor, %s idle for 10 s: %.1f %% of one core\n", w, (b - a) / t / 10 * 100 }'
 echo "peak memory (plain play): $((hwm / 1024)) MB"
+if command -v xdotool >/dev/null; then
+  python3 "$(dirname "$0")/../bench/window/pace_bench.py" "$game" "$work"
+fi
 echo "load average while measuring: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -37,7 +37,7 @@ if [ -x "$here/bench-board.sh" ]; then
   "$here/bench-board.sh" "$build" | tee "$work/board.txt" || echo "  (the board benchmark failed)"
 fi
 if [ -x "$here/bench-window.sh" ]; then
-  echo "== window (needs Xvfb)"
+  echo "== window (needs Xvfb; its screens left alone take about 8 minutes)"
   "$here/bench-window.sh" "$build" | tee "$work/window.txt" || echo "  (the window benchmark failed)"
 fi
 if [ -f "$here/../bench/web/first_visit_bench.py" ]; then
@@ -49,6 +49,11 @@ if [ -f "$here/../bench/web/web_bench.py" ]; then
   echo "== web build in headless Chromium (about 2 minutes)"
   /usr/bin/python3 "$here/../bench/web/web_bench.py" --bin "$build/bin" | tee "$work/web.txt" ||
     echo "  (the web benchmark failed)"
+fi
+if [ -f "$here/../bench/web/pace_bench.py" ]; then
+  echo "== the page's pace at a phone's size: screens left alone, and slowed 4x (about 12 minutes)"
+  /usr/bin/python3 "$here/../bench/web/pace_bench.py" --bin "$build/bin" | tee "$work/pace.txt" ||
+    echo "  (the pace benchmark failed)"
 fi
 
 echo

@@ -110,6 +110,15 @@ if window.exists():
     m = re.search(r"peak memory .*?: ([\d.]+) MB", text)
     if m:
         add("window: peak memory", f"{m.group(1)} MB", "150 MB target", float(m.group(1)) / 150, "< 1x")
+    # Each screen left alone a minute, the whole process (bench/window/pace_bench.py).
+    for m in re.finditer(r"alone (.+?) percent of a core: ([\d.]+)", text):
+        name, share = m.group(1), float(m.group(2))
+        target = {"title": 3, "dashboard with 15 apps selling": None, "credits": None}.get(name, 1)
+        if target:
+            add(f"window: {name} left alone 60 s", f"{share:.2f} % of a core", f"{target} % target", share / target,
+                "< 1x")
+        else:
+            add(f"window: {name} left alone 60 s", f"{share:.2f} % of a core", "", None, "figure")
 
 web = work / "web.txt"
 if web.exists():
@@ -168,6 +177,43 @@ if first.exists():
     if value("repeat visit first frame ms (median)") is not None:
         m = value("repeat visit first frame ms (median)")
         add("web, repeat visit, unthrottled: first drawn frame", f"{m:.0f} ms", "500 ms target", m / 500, "< 1x")
+
+pace = work / "pace.txt"
+if pace.exists():
+    f = dict(line.split(": ", 1) for line in pace.read_text().splitlines() if ": " in line)
+
+    def share(name):
+        try:
+            return float(f[f"alone {name} percent of a core"])
+        except (KeyError, ValueError):
+            return None
+
+    blank = share("blank page")
+    if blank is not None:
+        add("web 3x: blank page left alone 60 s (the floor)", f"{blank:.2f} % of a core", "", None, "floor")
+    for rate in (8, 30):
+        if share(f"page presenting {rate} pictures a second") is not None:
+            add(f"web 3x: a bare canvas presenting {rate} pictures/s", f"{share(f'page presenting {rate} pictures a second'):.2f} %",
+                "", None, "floor")
+    for name in ("dashboard with no app", "shop", "options", "charts", "credits"):
+        if share(name) is not None and blank is not None:
+            floor = max(2 * blank, 0.01)
+            add(f"web 3x: {name} left alone 60 s", f"{share(name):.2f} % of a core", f"2x blank = {floor:.2f} %",
+                share(name) / floor, "< 1x")
+    for name, target in (("title", 3), ("dashboard with 15 apps selling", 8)):
+        if share(name) is not None:
+            add(f"web 3x: {name} left alone 60 s", f"{share(name):.2f} % of a core", f"{target} % target",
+                share(name) / target, "< 1x")
+    for name in ("title", "coding screen tapped", "dashboard with 15 apps selling"):
+        try:
+            p95 = float(f[f"slowed {name} task p95 ms"])
+            painted = float(f[f"slowed {name} pictures painted a second"])
+            presented = float(f[f"slowed {name} frames presented a second"])
+        except (KeyError, ValueError):
+            continue
+        add(f"web 4x slower: {name}, main-thread task p95", f"{p95:.1f} ms", "16.7 ms target", p95 / 16.7, "< 1x")
+        add(f"web 4x slower: {name}, pictures painted", f"{painted:.1f}/s ({presented:.0f} frames presented)",
+            "30/s the game's clock", painted / 30, "every change")
 
 widths = [max(len(str(r[i])) for r in rows + [("benchmark", "figure", "against", "ratio", "target")]) for i in range(5)]
 def line(r):

@@ -42,6 +42,22 @@ void setFocus(int touchId, display::Object* object);
 void addAnimated(display::Object* object);
 void removeAnimated(display::Object* object);
 
+// An object, with all that is in it, leaves its place among its siblings or the tree: the areas
+// it was drawn on are painted again (platform/engine/damage.cpp). The self form is a deletion's:
+// the children take their own leave.
+void forgetDrawn(const display::Object* subtree);
+void forgetDrawnSelf(const display::Object* object);
+void resetDamage();
+
+// Whether work is posted and waits for the next frame.
+bool tasksWaiting();
+// The engine's own motion: a transition running, or one whose delay ends before `untilMs`.
+bool transitionsMoving(double untilMs);
+// When the first delayed transition begins; infinity when none waits.
+double nextTransitionStart();
+// When the earliest timer is due; infinity when none is.
+double nextTimerDue();
+
 // Background work (both variants of runInBackground): whatever the work throws is caught and
 // reported, so a failing job never ends the game and its `done` still runs.
 void runReportingFailure(const std::function<void()>& work);

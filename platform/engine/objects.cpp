@@ -37,6 +37,7 @@ const char* kindName(Kind kind) {
 Object::~Object() {
   transition::cancelFor(this);
   engine::forgetObject(this);
+  engine::internal::forgetDrawnSelf(this);
 }
 
 void Object::setSize(double w, double h) {
@@ -215,6 +216,7 @@ double Group::height() const {
 
 void Group::adopt(std::unique_ptr<Object> child) {
   if (child->parent_ && child->parent_ != this) {
+    engine::internal::forgetDrawn(child.get());
     // Moving between groups: take it out of the old one without deleting it.
     auto& siblings = child->parent_->children_;
     for (auto& s : siblings) {
@@ -243,6 +245,8 @@ void Group::insert(Object* child) {
 std::unique_ptr<Object> Group::release(Object* child) {
   for (auto it = children_.begin(); it != children_.end(); ++it) {
     if (it->get() == child) {
+      // Gone, or about to take another place in the order: its area is painted again either way.
+      engine::internal::forgetDrawn(child);
       std::unique_ptr<Object> owned = std::move(*it);
       children_.erase(it);
       owned->parent_ = nullptr;
@@ -299,7 +303,16 @@ void Sprite::advance(double ms) {
   frame = std::clamp(frame, 1, frameCount);
 }
 
+double Sprite::untilNextFrame() const {
+  if (!playing || frameCount <= 1 || loopTime <= 0) return -1;
+  double step = loopTime / frameCount;
+  double shown = std::floor(elapsed_ / step);
+  return std::max(0.0, (shown + 1) * step - elapsed_);
+}
+
 void Text::setText(const std::string& text) {
+  // Screens write their figures again every tick: the same words need no measuring, nor painting.
+  if (measured_ && text == text_) return;
   text_ = text;
   measure();
 }
@@ -336,6 +349,7 @@ void fitText(Text* text, double maxWidth, double minSize) {
 }
 
 void Text::measure() {
+  measured_ = true;
   Size s = measureText(text_, font_, fontSize_, wrapWidth_);
   width_ = wrapWidth_ > 0 ? wrapWidth_ : s.w;
   height_ = s.h;

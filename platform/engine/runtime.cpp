@@ -27,6 +27,8 @@ std::map<int, display::Object*> g_touchFocus;
 std::map<int, display::Touch> g_touchStart;
 
 std::vector<display::Object*> g_animated;
+// Whether the last frame left anything moving (see runFrame).
+bool g_stillAfterLastFrame = false;
 
 size_t countTree(const display::Group& g) {
   size_t n = g.numChildren();
@@ -73,8 +75,52 @@ const ContentArea& contentArea() {
   return g_area;
 }
 
+namespace {
+
+bool anyEmitter() {
+  return std::any_of(g_animated.begin(), g_animated.end(),
+                     [](const display::Object* o) { return o->kind() == display::Kind::Emitter; });
+}
+
+// Something that a frame moves on: the next frame has work whatever the timers say.
+bool moving() {
+  return internal::tasksWaiting() || !g_enterFrame.empty() || anyEmitter() ||
+         internal::transitionsMoving(g_frameTime + kFrameMs);
+}
+
+// The first moment a timer, a delayed transition or a playing sprite has work.
+double earliestWork() {
+  double due = std::min(internal::nextTimerDue(), internal::nextTransitionStart());
+  for (const display::Object* o : g_animated) {
+    if (o->kind() != display::Kind::Sprite) continue;
+    double until = static_cast<const display::Sprite*>(o)->untilNextFrame();
+    // A hair past the change, so the frame that runs then surely shows it.
+    if (until >= 0) due = std::min(due, g_frameTime + until + 0.25);
+  }
+  return due;
+}
+
+}  // namespace
+
+double nextDue() {
+  if (g_frames == 0) return g_frameTime;
+  double next = g_frameTime + kFrameMs;
+  if (moving()) return next;
+  double due = earliestWork();
+  return due == kNever ? kNever : std::max(next, due);
+}
+
+void catchUp(double nowMs) {
+  if (g_frames == 0 || moving()) return;
+  double to = std::min(nowMs, earliestWork() - kFrameMs);
+  if (to > g_frameTime) g_frameTime = to;
+}
+
 void runFrame(double nowMs) {
   double dt = g_frames == 0 ? 0 : nowMs - g_frameTime;
+  // After a sleep nothing moved in the frames slept through: what starts in this frame takes one
+  // frame's step, as it would after an idle frame that had been run.
+  if (g_stillAfterLastFrame && dt > kFrameMs * 1.5) dt = kFrameMs;
   g_frameTime = nowMs;
   ++g_frames;
   tasks::runPending();
@@ -96,6 +142,9 @@ void runFrame(double nowMs) {
     if (g_enterFrame.count(id)) fn(dt);
   }
   internal::audioFrame();
+  g_stillAfterLastFrame = !moving() && std::none_of(g_animated.begin(), g_animated.end(), [](auto* o) {
+    return o->kind() == display::Kind::Sprite && static_cast<display::Sprite*>(o)->playing;
+  });
   backend().present();
 }
 
@@ -244,6 +293,7 @@ display::Object* touchFocus(int id) {
 void resetAll() {
   scene::reset();
   display::stage().removeAll();
+  internal::resetDamage();
   internal::resetTimers();
   internal::resetTransitions();
   internal::resetAudio();
@@ -254,6 +304,7 @@ void resetAll() {
   g_frames = 0;
   g_frameTime = 0;
   g_clockMs = 0;
+  g_stillAfterLastFrame = false;
   internal::setVirtualMillis(0);
 }
 

@@ -2,6 +2,7 @@
 // The frame loop and the device input that feeds it. Backends and the driver talk to this;
 // the game does not.
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,22 @@ void runFrame(double nowMs);
 void advance(double ms);
 double frameTime();  // time of the last frame run
 long long framesRun();
+
+// A loop that sleeps (the window's and the page's plain play) runs a frame only when one has work.
+// nextDue() is when the next one has, on the frame clock: a frame after the last while something
+// moves or waits for a frame (a transition, particles, an enter-frame listener, posted work), else
+// when the first timer is due, a delayed transition begins or a playing sprite shows its next
+// picture, never sooner than a frame after the last; kNever when nothing is due at all. (A sound
+// that has ended frees its channel at the next frame that runs, whenever that is: no more than the
+// second of the sales tick away, and nothing waits on it.)
+constexpr double kNever = std::numeric_limits<double>::infinity();
+double nextDue();
+// Input arriving while the loop sleeps: the frame clock is brought up towards `nowMs` as the idle
+// frames in between would have brought it (to within a frame of the next due moment at most), so
+// whatever the input starts is timed from now and nothing due is passed over.
+void catchUp(double nowMs);
+// Called (from any thread) whenever work is posted, so a sleeping loop wakes to run it.
+void setWakeUp(void (*wake)());
 
 // Listeners called every frame with the frame's length in ms.
 int addEnterFrame(std::function<void(double dtMs)> fn);

@@ -1,11 +1,13 @@
 // Work handed back to the game thread (background jobs: platform/engine/background_threads.cpp).
 #include "platform/tasks.h"
 
+#include <atomic>
 #include <deque>
 #include <exception>
 #include <mutex>
 
 #include "platform/engine/internal.h"
+#include "platform/engine/runtime.h"
 #include "platform/log.h"
 
 namespace tasks {
@@ -14,12 +16,16 @@ namespace {
 
 std::mutex g_mutex;
 std::deque<std::function<void()>> g_pending;
+std::atomic<void (*)()> g_wake{nullptr};
 
 }  // namespace
 
 void post(std::function<void()> work) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_pending.push_back(std::move(work));
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_pending.push_back(std::move(work));
+  }
+  if (auto wake = g_wake.load()) wake();
 }
 
 int runPending() {
@@ -39,7 +45,20 @@ int runPending() {
 
 }  // namespace tasks
 
+namespace engine {
+
+void setWakeUp(void (*wake)()) {
+  tasks::g_wake.store(wake);
+}
+
+}  // namespace engine
+
 namespace engine::internal {
+
+bool tasksWaiting() {
+  std::lock_guard<std::mutex> lock(tasks::g_mutex);
+  return !tasks::g_pending.empty();
+}
 
 void reportBackgroundFailure(const std::string& what) {
   tasks::post([what] { debuglog::print("Background work failed: " + what); });

@@ -1,4 +1,5 @@
 // Timers: one-shot and repeating, fired by the frame loop in order of due time.
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -98,6 +99,12 @@ void fireTimersUntil(double nowMs) {
 
 void shiftTimers(double ms) {
   for (auto& [id, t] : timers::detail::g_timers) t.due += ms;
+}
+
+double nextTimerDue() {
+  double due = engine::kNever;
+  for (auto& [id, t] : timers::detail::g_timers) due = std::min(due, t.due);
+  return due;
 }
 
 void resetTimers() {

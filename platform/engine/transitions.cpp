@@ -191,6 +191,21 @@ void shiftTransitions(double ms) {
   for (auto& t : transition::detail::g_tweens) t.start += ms;
 }
 
+bool transitionsMoving(double untilMs) {
+  using namespace transition::detail;
+  return std::any_of(g_tweens.begin(), g_tweens.end(), [untilMs](const Tween& t) {
+    return t.id && (t.begun || t.start + t.options.delay <= untilMs);
+  });
+}
+
+double nextTransitionStart() {
+  double due = engine::kNever;
+  for (const auto& t : transition::detail::g_tweens) {
+    if (t.id && !t.begun) due = std::min(due, t.start + t.options.delay);
+  }
+  return due;
+}
+
 void resetTransitions() {
   transition::detail::g_tweens.clear();
 }

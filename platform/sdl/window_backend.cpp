@@ -62,6 +62,8 @@ bool WindowBackend::attachRenderer(SDL_Renderer* renderer) {
   painter_.setRenderer(renderer);
   stage_ =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, screenW_, screenH_);
+  SDL_RendererInfo info;
+  clipsExactly_ = SDL_GetRendererInfo(renderer_, &info) != 0 || std::string(info.name) != "software";
   return stage_ != nullptr;
 }
 
@@ -89,8 +91,8 @@ display::Size WindowBackend::textSize(const std::string& text, const std::string
 
 void WindowBackend::present() {
   sweepCaptures();
-  // Under commands the loop draws once the commands have run; a `wait` need not draw every frame.
-  if (!scripted_) drawIfChanged();
+  // Under commands the loop paints once the commands have run; a `wait` need not paint every frame.
+  if (!scripted_) showChanges();
 }
 
 bool WindowBackend::outputSize(int& w, int& h) {
@@ -99,12 +101,37 @@ bool WindowBackend::outputSize(int& w, int& h) {
   return true;
 }
 
-void WindowBackend::drawNow() {
-  if (!renderer_) return;
-  // Straight into the window: the screen-sized picture is drawn only when someone reads it
-  // (a capture, a shot), so a frame costs one pass over the pixels, not two.
+void WindowBackend::paint(const std::vector<pictures::PixelRect>* rects) {
+  if (!renderer_ || !stage_) return;
+  painter_.setCaretShown(caretNow());
+  if (rects && clipsExactly_) {
+    paintClipped(*rects);
+  } else {
+    renderStage();
+  }
+  show();
+}
+
+void WindowBackend::paintClipped(const std::vector<pictures::PixelRect>& rects) {
   ++frame_;
-  painter_.setCaretShown(caretShown());
+  SDL_SetRenderTarget(renderer_, stage_);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  // One rectangle at a time: the renderer clips to one.
+  std::vector<pictures::PixelRect> one(1);
+  for (const auto& r : rects) {
+    SDL_Rect clip{r.x, r.y, r.w, r.h};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_RenderFillRect(renderer_, &clip);
+    one[0] = r;
+    painter_.setOnly(&one);
+    painter_.draw(&display::stage(), Affine::scale(ppp_), frame_);
+  }
+  painter_.setOnly(nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
+}
+
+void WindowBackend::show() {
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -112,15 +139,40 @@ void WindowBackend::drawNow() {
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
   pictures::Letterbox box = letterbox(ow, oh);
-  // The letterbox bars stay black whatever lies beyond the content area (a scene sliding in).
-  SDL_Rect content{static_cast<int>(box.x0), static_cast<int>(box.y0),
-                   static_cast<int>(std::lround(screenW_ * box.scale)),
-                   static_cast<int>(std::lround(screenH_ * box.scale))};
-  SDL_RenderSetClipRect(renderer_, &content);
-  painter_.draw(&display::stage(), Affine::translate(box.x0, box.y0).then(Affine::scale(box.scale * ppp_)),
-                frame_);
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_FRect at{static_cast<float>(box.x0), static_cast<float>(box.y0),
+               static_cast<float>(screenW_ * box.scale), static_cast<float>(screenH_ * box.scale)};
+  // Pixel for pixel when the window is the screen's size: a plain copy, nothing to smooth.
+  SDL_SetTextureScaleMode(stage_, box.scale == 1 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SDL_RenderCopyF(renderer_, stage_, nullptr, &at);
   SDL_RenderPresent(renderer_);
+}
+
+long long WindowBackend::repaintDifference(int box[4]) {
+  if (!stage_) return -1;
+  showChanges();
+  SDL_SetRenderTarget(renderer_, stage_);
+  SDL_Surface* kept = readTarget(screenW_, screenH_);
+  SDL_Surface* whole = screenPixels();
+  SDL_SetRenderTarget(renderer_, nullptr);
+  long long differing = -1;
+  if (kept && whole) {
+    differing = 0;
+    box[0] = screenW_, box[1] = screenH_, box[2] = 0, box[3] = 0;
+    for (int y = 0; y < screenH_; ++y) {
+      auto* a = static_cast<const Uint8*>(kept->pixels) + static_cast<ptrdiff_t>(y) * kept->pitch;
+      auto* b = static_cast<const Uint8*>(whole->pixels) + static_cast<ptrdiff_t>(y) * whole->pitch;
+      for (int x = 0; x < screenW_; ++x) {
+        const Uint8 *p = a + x * 4, *q = b + x * 4;
+        if (p[0] == q[0] && p[1] == q[1] && p[2] == q[2]) continue;
+        ++differing;
+        box[0] = std::min(box[0], x), box[1] = std::min(box[1], y);
+        box[2] = std::max(box[2], x + 1), box[3] = std::max(box[3], y + 1);
+      }
+    }
+  }
+  if (kept) SDL_FreeSurface(kept);
+  if (whole) SDL_FreeSurface(whole);
+  return differing;
 }
 
 void WindowBackend::renderStage() {
@@ -153,12 +205,19 @@ SDL_Surface* WindowBackend::readTarget(int w, int h) {
   return s;
 }
 
-int WindowBackend::blurredStage(double radiusX, double radiusY) {
-  if (!stage_) return 0;
-  renderStage();
-  SDL_SetRenderTarget(renderer_, stage_);
-  SDL_Surface* s = readTarget(screenW_, screenH_);
+int WindowBackend::blurredStage(double radiusX, double radiusY, int shrink) {
+  if (!renderer_) return 0;
+  int w = (screenW_ + shrink - 1) / shrink, h = (screenH_ + shrink - 1) / shrink;
+  SDL_Texture* small = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!small) return 0;
+  SDL_SetRenderTarget(renderer_, small);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  painter_.draw(&display::stage(), Affine::scale(ppp_ / shrink), ++frame_);
+  SDL_Surface* s = readTarget(w, h);
   SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_DestroyTexture(small);
   if (!s) return 0;
   SDL_LockSurface(s);
   pictures::gaussianBlur(static_cast<uint8_t*>(s->pixels), s->w, s->h, s->pitch, radiusX, radiusY);
@@ -198,7 +257,9 @@ bool WindowBackend::drawToPng(display::Object* object, const Affine& toPicture, 
   bool ok = writePng(s, path, error);
   SDL_FreeSurface(s);
   if (!ok) debuglog::print("Couldn't save picture: " + error);
+  // The file may be shown already (an app's icon drawn afresh): paint it anew.
   images_.forget(path);
+  invalidate();
   return ok;
 }
 

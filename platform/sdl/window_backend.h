@@ -1,6 +1,7 @@
 #pragma once
-// The window build's backend: draws the stage into a picture of the screen's size, shows it
-// letterboxed in the window, measures with the real font and pictures, plays through the mixer.
+// The window build's backend: keeps a picture of the screen's size, paints the stage into it where
+// it changed, shows it letterboxed in the window only when it changed, measures with the real
+// font and pictures, plays through the mixer.
 #include <SDL.h>
 
 #include <map>
@@ -36,10 +37,12 @@ class WindowBackend : public pictures::StageBackend {
   void openUrl(const std::string& url) override;
   void showAlert(const std::string& title, const std::string& message) override;
 
-  // Draws the stage now (whether or not it changed) and shows it in the window.
-  void drawNow() override;
   // The screen as it stands now, freshly drawn: RGBA pixels the caller frees (nullptr on failure).
   SDL_Surface* screenPixels();
+  // Paints what changed, then the whole stage afresh over it: how many of the screen's pixels
+  // the second changed (none, when painting only the changes is sound) and the box around them
+  // (x0, y0, x1, y1); -1 when it cannot read the screen.
+  long long repaintDifference(int box[4]);
   // Window coordinates to content points.
   void windowToContent(double wx, double wy, double& cx, double& cy) const;
   AudioOut& audio() { return audio_; }
@@ -51,7 +54,10 @@ class WindowBackend : public pictures::StageBackend {
 
  private:
   bool outputSize(int& w, int& h) override;
-  int blurredStage(double radiusX, double radiusY) override;
+  void paint(const std::vector<pictures::PixelRect>* rects) override;
+  void show();  // the kept picture, letterboxed in the window
+  void paintClipped(const std::vector<pictures::PixelRect>& rects);
+  int blurredStage(double radiusX, double radiusY, int shrink) override;
   void freeCapture(int id) override;
   bool drawToPng(display::Object* object, const Affine& toPicture, const std::string& path, int w,
                  int h) override;
@@ -61,6 +67,11 @@ class WindowBackend : public pictures::StageBackend {
   SDL_Window* window_;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* stage_ = nullptr;
+  // Whether the renderer draws the same pixels under a clip as without one, as the graphics
+  // card's do. SDL's own software renderer does not (a stretched picture cut by the clip is
+  // sampled afresh from the cut; it does not even draw a turned picture the same twice): it
+  // paints the whole picture whenever something changed.
+  bool clipsExactly_ = true;
   ImageCache images_;
   TextCache texts_;
   Painter painter_;

@@ -86,6 +86,17 @@ void addWindowCommands(WindowBackend& backend) {
     }
     return {{"difference", fixed(d.mean)}, {"changed", fixed(d.changed)}};
   });
+  // Whether painting only what changed gives the picture painting everything gives.
+  driver::addCommand("repaint", [&backend](const std::string&) -> driver::Answer {
+    int box[4] = {0, 0, 0, 0};
+    long long differing = backend.repaintDifference(box);
+    if (differing < 0) throw std::runtime_error(std::string("cannot read the screen: ") + SDL_GetError());
+    driver::Answer a{
+        {"differing", differing},
+        {"pixels", static_cast<long long>(engine::screenPixelWidth()) * engine::screenPixelHeight()}};
+    if (differing > 0) a["where"] = {box[0], box[1], box[2], box[3]};
+    return a;
+  });
   // The mouse wheel over an object: `wheel NAME NOTCHES` (negative: down the list).
   driver::addCommand("wheel", [](const std::string& args) -> driver::Answer {
     std::istringstream in(args);

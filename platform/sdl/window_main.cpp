@@ -147,10 +147,30 @@ void restartIfAsked(const std::function<void()>& startContent, RealClock* clock)
   tasks::runPending();
 }
 
-// Plain play: a frame every 33 ms on the real clock, asleep in between.
+// Work posted from another thread (an answer from the network) wakes the loop with this event.
+Uint32 g_postedWork = 0;
+
+void wakeForPostedWork() {
+  SDL_Event e{};
+  e.type = g_postedWork;
+  SDL_PushEvent(&e);
+}
+
+// Milliseconds the loop may sleep: until the next frame with work or the caret's next blink;
+// -1: until an event comes.
+int sleepFor(const WindowBackend& backend, double now) {
+  double wait = -1;
+  double due = engine::nextDue();
+  if (due != engine::kNever) wait = due - now;
+  double caret = backend.untilCaretBlinks();
+  if (caret >= 0 && (wait < 0 || caret < wait)) wait = caret;
+  return wait < 0 ? -1 : std::max(1, static_cast<int>(std::ceil(wait)));
+}
+
+// Plain play on the real clock: a frame when one has work (33 ms apart while something moves),
+// asleep until the next due moment or an event in between; a picture only when it changed.
 void playLoop(WindowBackend& backend, Input& input, Lifecycle& life, RealClock& clock,
               const std::function<void()>& startContent) {
-  double next = clock.millis();
   SDL_Event e;
   while (!life.exited()) {
     if (device::closeRequested()) {
@@ -160,22 +180,22 @@ void playLoop(WindowBackend& backend, Input& input, Lifecycle& life, RealClock& 
     restartIfAsked(startContent, &clock);
     if (life.suspended()) {
       if (SDL_WaitEventTimeout(&e, 500)) input.handle(e);
-      next = clock.millis();
       continue;
     }
     double now = clock.millis();
-    if (now >= next) {
+    double due = engine::nextDue();
+    if (due <= now) {
       engine::runFrame(now);
       input.syncTextInput();
-      next += engine::kFrameMs;
-      if (next <= now) next = now + engine::kFrameMs;  // fell behind: skip, do not rush
       continue;
     }
-    if (SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(std::ceil(next - now))))) {
+    if (SDL_WaitEventTimeout(&e, sleepFor(backend, now))) {
+      // What the input starts is timed from now, however long the loop slept.
+      engine::catchUp(clock.millis());
       input.handle(e);
       while (!life.exited() && SDL_PollEvent(&e)) input.handle(e);
-      backend.drawIfChanged();
     }
+    backend.showChanges();  // what the input changed, or the caret's blink
   }
 }
 
@@ -197,7 +217,7 @@ int driveLoop(WindowBackend& backend, Input& input, Lifecycle& life,
     }
     if (happened) {
       input.syncTextInput();
-      backend.drawIfChanged();
+      backend.showChanges();
     }
     if (in.ended()) return 0;
   }
@@ -255,7 +275,10 @@ int runWindow(const WindowOptions& o, std::function<void()> startContent) {
     // The platform says the app has started once its main routine has run.
     systemevents::dispatch(systemevents::AppEvent::Start);
     tasks::runPending();
+    g_postedWork = SDL_RegisterEvents(1);
+    if (g_postedWork != static_cast<Uint32>(-1)) engine::setWakeUp(wakeForPostedWork);
     playLoop(*backend, input, life, realClock, startContent);
+    engine::setWakeUp(nullptr);
   }
   // Background jobs (board requests) are the program's to wait for or leave behind on its way
   // out: nothing here waits on them.

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/display.h"
-#include "platform/shared/frame_signature.h"
+#include "platform/engine/damage.h"
 
 namespace pictures {
 
@@ -41,12 +41,27 @@ StageBackend::StageBackend(int screenW, int screenH, bool scripted)
       scripted_(scripted),
       ppp_(screenW / std::max(1.0, display::contentWidth())) {}
 
+namespace {
+
+constexpr long long kCaretBlinkMs = 530;
+
+long long steadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
 bool StageBackend::caretShown() const {
   // The caret blinks as a phone's does; under commands it stays on so pictures repeat.
   if (scripted_ || display::keyboardFocus() == nullptr) return true;
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::steady_clock::now().time_since_epoch());
-  return (ms.count() / 530) % 2 == 0;
+  return (steadyMs() / kCaretBlinkMs) % 2 == 0;
+}
+
+double StageBackend::untilCaretBlinks() const {
+  if (scripted_ || display::keyboardFocus() == nullptr) return -1;
+  return static_cast<double>(kCaretBlinkMs - steadyMs() % kCaretBlinkMs);
 }
 
 Letterbox StageBackend::letterbox(int outW, int outH) const {
@@ -58,21 +73,43 @@ Letterbox StageBackend::letterbox(int outW, int outH) const {
   return box;
 }
 
-void StageBackend::drawIfChanged() {
+void StageBackend::showChanges() {
   int w = 0, h = 0;
   if (!outputSize(w, h)) return;
-  uint64_t sig = frameSignature(display::stage()) ^ (caretShown() ? 0x9e3779b97f4a7c15ull : 0);
-  sig ^= (static_cast<uint64_t>(w) << 32) ^ static_cast<uint64_t>(h);
-  if (!dirty_ && sig == shownSignature_) return;
-  dirty_ = false;
-  drawNow();
-  shownSignature_ = sig;
+  caretNow_ = caretShown();
+  // Always taken, so that what is kept of the last picture follows every picture painted.
+  std::vector<display::Bounds> areas = engine::takeDamage(caretNow_);
+  bool whole = whole_ || w != shownW_ || h != shownH_;
+  whole_ = false;
+  shownW_ = w;
+  shownH_ = h;
+  if (whole) {
+    paint(nullptr);
+    return;
+  }
+  if (areas.empty()) return;
+  std::vector<PixelRect> rects = repaintRects(areas, Affine::scale(ppp_), screenW_, screenH_);
+  if (rects.empty()) return;
+  paint(nearlyWhole(rects, screenW_, screenH_) ? nullptr : &rects);
+}
+
+void StageBackend::drawNow() {
+  whole_ = true;
+  showChanges();
+}
+
+void StageBackend::invalidate() {
+  whole_ = true;
+  wake();
 }
 
 int StageBackend::captureStage(double blurX, double blurY) {
   sweepCaptures();
   // The stage as it stands now, not as last shown: a screen captures itself right after building.
-  int id = blurredStage(blurX * ppp_ / 2, blurY * ppp_ / 2);
+  // A blur this wide keeps no detail finer than a point, so the picture is drawn and blurred at
+  // about a pixel a point: a ninth of the work at a pixel ratio of 3 (a second's freeze, else).
+  int shrink = std::max(1, static_cast<int>(std::floor(ppp_)));
+  int id = blurredStage(blurX * ppp_ / 2 / shrink, blurY * ppp_ / 2 / shrink, shrink);
   if (id > 0) captures_.insert(id);
   return id;
 }

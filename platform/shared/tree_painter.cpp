@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/damage.h"
 #include "platform/files.h"
 
 namespace pictures {
@@ -35,11 +36,22 @@ void TreePainter::paint(display::Object* object, const Affine& toTarget) {
   walk(object, toTarget, 1, display::Color{});
 }
 
+bool TreePainter::outsideOnly(const display::Object& o, const Affine& m) const {
+  display::Bounds extent;
+  return only_ && engine::drawnExtent(o, extent) && !touches(*only_, m, extent);
+}
+
 void TreePainter::walk(display::Object* o, const Affine& parent, double alpha, const display::Color& tint) {
   if (!o->isVisible || o->alpha <= 0) return;
   double a = alpha * std::min(1.0, o->alpha);
   display::Color t = times(tint, o->tint);
   Affine m = parent.then(Affine::place(o->x, o->y, o->xScale, o->yScale, o->rotation));
+  if (outsideOnly(*o, m)) {
+    // The page still lays its input over the focused field, wherever the painting is.
+    if (o->kind() == display::Kind::TextField && display::keyboardFocus() == o)
+      focusedField(m, anchored(*o, o->width(), o->height()));
+    return;
+  }
   switch (o->kind()) {
     case display::Kind::Group: {
       auto* g = static_cast<display::Group*>(o);

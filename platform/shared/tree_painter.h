@@ -9,6 +9,7 @@
 
 #include "platform/display.h"
 #include "platform/shared/affine.h"
+#include "platform/shared/repaint_areas.h"
 
 namespace pictures {
 
@@ -17,6 +18,9 @@ class TreePainter {
   virtual ~TreePainter() = default;
   // Whether the caret of the focused text field shows in this frame.
   void setCaretShown(bool shown) { caretShown_ = shown; }
+  // Only these pixels of the target are painted (the backend clips to them): what lies wholly
+  // outside is not drawn at all. nullptr: the whole target.
+  void setOnly(const std::vector<PixelRect>* rects) { only_ = rects; }
 
  protected:
   // A box in an object's local points.
@@ -82,8 +86,12 @@ class TreePainter {
   void drawField(display::TextField& f, const Affine& m, double alpha, const display::Color& tint);
   void drawEmitter(display::Emitter& e, const Affine& m, double alpha, const display::Color& tint);
 
+  // Whether `o` (placed by `m`) draws nothing inside the rectangles being painted.
+  bool outsideOnly(const display::Object& o, const Affine& m) const;
+
   std::map<std::string, Art> art_;
   bool caretShown_ = true;
+  const std::vector<PixelRect>* only_ = nullptr;
 };
 
 // `c` tinted and faded, its alpha kept within 0..1.

@@ -73,12 +73,12 @@ Affine CanvasBackend::screenToCanvas() const {
 
 void CanvasBackend::present() {
   sweepCaptures();
-  // Under commands the page draws once the commands have run; a `wait` need not draw every frame.
-  if (scripted_) {
-    dirty_ = true;
-    return;
-  }
-  drawIfChanged();
+  // Under commands the page paints once the commands have run; a `wait` need not paint every frame.
+  if (!scripted_) showChanges();
+}
+
+void CanvasBackend::wake() {
+  ovr_wake();
 }
 
 bool CanvasBackend::outputSize(int& w, int& h) {
@@ -88,26 +88,70 @@ bool CanvasBackend::outputSize(int& w, int& h) {
   return true;
 }
 
-void CanvasBackend::drawNow() {
-  dirty_ = false;
+void CanvasBackend::paint(const std::vector<pictures::PixelRect>* rects) {
   int cw = 1, ch = 1;
   outputSize(cw, ch);
   shown_ = letterbox(cw, ch);
   ovr_target_screen();
-  ovr_clear(0, 0, 0, 1);
-  painter_.setCaretShown(caretShown());
+  painter_.setCaretShown(caretNow());
+  if (!rects) {
+    ovr_clear(0, 0, 0, 1);
+    paintStage();
+  } else {
+    // One rectangle at a time: the canvas rasterises under a clip of one rectangle exactly as it
+    // does unclipped, but not always under a clip of several (their blending rounds otherwise).
+    std::vector<pictures::PixelRect> one(1);
+    for (const auto& r : *rects) {
+      // The screen's rectangle on the canvas, whole pixels again (the letterbox may scale it).
+      int x0 = std::max(0, static_cast<int>(std::floor(shown_.x0 + r.x * shown_.scale)));
+      int y0 = std::max(0, static_cast<int>(std::floor(shown_.y0 + r.y * shown_.scale)));
+      int x1 = std::min(cw, static_cast<int>(std::ceil(shown_.x0 + (r.x + r.w) * shown_.scale)));
+      int y1 = std::min(ch, static_cast<int>(std::ceil(shown_.y0 + (r.y + r.h) * shown_.scale)));
+      if (x1 <= x0 || y1 <= y0) continue;
+      one[0] = {x0, y0, x1 - x0, y1 - y0};
+      ovr_repaint_begin(x0, y0, x1 - x0, y1 - y0);
+      painter_.setOnly(&one);
+      paintStage();
+      painter_.setOnly(nullptr);
+      ovr_repaint_end();
+    }
+  }
+  ovr_picture_shown();
+  // A picture still decoding is painted when it arrives: the page asks for the whole picture then.
+  const auto& f = painter_.focusedField();
+  display::TextField* focus = f.shown ? display::keyboardFocus() : nullptr;
+  ovr_text_input(f.shown ? 1 : 0, f.x, f.y, f.w, f.h, focus ? focus->text().c_str() : "",
+                 focus && focus->keyboard == display::TextField::Keyboard::Email ? 1 : 0);
+}
+
+void CanvasBackend::paintStage() {
   // The letterbox bars stay black whatever lies beyond the content area (a scene sliding in).
   Affine toCanvas = screenToCanvas();
   ovr_clip_push(toCanvas.a, toCanvas.b, toCanvas.c, toCanvas.d, toCanvas.tx, toCanvas.ty, 0, 0, screenW_,
                 screenH_);
   painter_.draw(&display::stage(), toCanvas.then(Affine::scale(ppp_)));
   ovr_clip_pop();
-  if (!painter_.complete()) dirty_ = true;      // a picture is still decoding: draw again
-  if (display::keyboardFocus()) dirty_ = true;  // the caret blinks
-  const auto& f = painter_.focusedField();
-  display::TextField* focus = f.shown ? display::keyboardFocus() : nullptr;
-  ovr_text_input(f.shown ? 1 : 0, f.x, f.y, f.w, f.h, focus ? focus->text().c_str() : "",
-                 focus && focus->keyboard == display::TextField::Keyboard::Email ? 1 : 0);
+}
+
+long long CanvasBackend::repaintDifference(long long& pixels, int box[4]) {
+  showChanges();
+  int cw = 1, ch = 1;
+  outputSize(cw, ch);
+  pixels = static_cast<long long>(cw) * ch;
+  std::vector<unsigned char> kept(static_cast<size_t>(pixels) * 4), whole(kept.size());
+  ovr_screen_read(kept.data());
+  paint(nullptr);
+  ovr_screen_read(whole.data());
+  long long differing = 0;
+  box[0] = cw, box[1] = ch, box[2] = 0, box[3] = 0;
+  for (size_t i = 0; i < kept.size(); i += 4) {
+    if (kept[i] == whole[i] && kept[i + 1] == whole[i + 1] && kept[i + 2] == whole[i + 2]) continue;
+    ++differing;
+    int x = static_cast<int>(i / 4 % cw), y = static_cast<int>(i / 4 / cw);
+    box[0] = std::min(box[0], x), box[1] = std::min(box[1], y);
+    box[2] = std::max(box[2], x + 1), box[3] = std::max(box[3], y + 1);
+  }
+  return differing;
 }
 
 void CanvasBackend::canvasToContent(double px, double py, double& cx, double& cy) const {
@@ -124,14 +168,17 @@ int CanvasBackend::renderStageOffscreen() {
   return id;
 }
 
-int CanvasBackend::blurredStage(double radiusX, double radiusY) {
-  int drawn = renderStageOffscreen();
-  std::vector<unsigned char> pixels(static_cast<size_t>(screenW_) * screenH_ * 4);
+int CanvasBackend::blurredStage(double radiusX, double radiusY, int shrink) {
+  int w = (screenW_ + shrink - 1) / shrink, h = (screenH_ + shrink - 1) / shrink;
+  int drawn = ovr_target_new(w, h);
+  ovr_clear(0, 0, 0, 1);
+  painter_.draw(&display::stage(), Affine::scale(ppp_ / shrink));
+  ovr_target_screen();
+  std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4);
   ovr_target_read(drawn, pixels.data());
   ovr_target_free(drawn);
-  pictures::gaussianBlur(pixels.data(), screenW_, screenH_, screenW_ * 4, radiusX, radiusY);
-  dirty_ = true;
-  return ovr_target_from_pixels(pixels.data(), screenW_, screenH_);
+  pictures::gaussianBlur(pixels.data(), w, h, w * 4, radiusX, radiusY);
+  return ovr_target_from_pixels(pixels.data(), w, h);
 }
 
 void CanvasBackend::freeCapture(int id) {
@@ -147,8 +194,9 @@ bool CanvasBackend::drawToPng(display::Object* object, const Affine& toPicture, 
   ovr_target_free(id);
   ovr_target_screen();
   bool ok = writePngFile(path, w, h, pixels.data());
+  // The file may be shown already (an app's icon drawn afresh): paint it anew.
   ovr_image_forget(path.c_str());
-  dirty_ = true;
+  invalidate();
   return ok;
 }
 

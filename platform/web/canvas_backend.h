@@ -35,20 +35,25 @@ class CanvasBackend : public pictures::StageBackend {
   void scheduleNotification(int id, double secondsAhead, const std::string& alert) override;
   void cancelNotifications() override;
 
-  // Draws the stage on the page now.
-  void drawNow() override;
   // Canvas pixels to content points, by the letterbox of the last draw.
   void canvasToContent(double px, double py, double& cx, double& cy) const;
   // A PNG of the whole screen as it stands now (the driver's `shot`).
   bool saveScreenPng(const std::string& path);
+  // Paints what changed, then the whole stage afresh over it: how many of the canvas's pixels
+  // the second changed (none, when painting only the changes is sound), the box around them
+  // (x0, y0, x1, y1) and how many pixels the canvas has.
+  long long repaintDifference(long long& pixels, int box[4]);
 
  private:
   bool outputSize(int& w, int& h) override;
-  int blurredStage(double radiusX, double radiusY) override;
+  void paint(const std::vector<pictures::PixelRect>* rects) override;
+  void wake() override;
+  int blurredStage(double radiusX, double radiusY, int shrink) override;
   void freeCapture(int id) override;
   bool drawToPng(display::Object* object, const Affine& toPicture, const std::string& path, int w,
                  int h) override;
   Affine screenToCanvas() const;
+  void paintStage();           // the stage on the canvas, within whatever clip is set
   int renderStageOffscreen();  // the stage at screen size into a new off-screen picture
 
   CanvasPainter painter_;

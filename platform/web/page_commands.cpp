@@ -26,6 +26,15 @@ void addPageCommands(CanvasBackend& backend) {
             {"height", engine::screenPixelHeight()},
             {"url", data}};
   });
+  // Whether painting only what changed gives the picture painting everything gives.
+  driver::addCommand("repaint", [&backend](const std::string&) -> driver::Answer {
+    long long pixels = 0;
+    int box[4] = {0, 0, 0, 0};
+    long long differing = backend.repaintDifference(pixels, box);
+    driver::Answer a{{"differing", differing}, {"pixels", pixels}};
+    if (differing > 0) a["where"] = {box[0], box[1], box[2], box[3]};
+    return a;
+  });
 }
 
 }  // namespace webpage

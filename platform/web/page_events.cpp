@@ -1,4 +1,4 @@
-// What the page sends the game: animation frames, pointer events (the finger), the keyboard of
+// What the page sends the game: pointer events (the finger), the keyboard of
 // the <input> under a text field, the back key (Escape, the Android back gesture), and the
 // page's life (hidden, shown again, turned sideways, closed, the game moving to another tab).
 // Called from platform/web/js/page.js, site/events.js and the page's notices (js/tabs.js,
@@ -14,6 +14,7 @@
 #include "platform/system.h"
 #include "platform/tasks.h"
 #include "platform/web/page_js.h"
+#include "platform/web/page_main.h"
 #include "platform/web/page_state.h"
 
 namespace {
@@ -28,21 +29,24 @@ unsigned g_away = 0;
 bool g_gone = false;
 
 void settle() {
-  tasks::runPending();
-  if (page()) page()->backend->drawNow();
+  webpage::afterEvent();
 }
 
 bool live() {
   return page() && !page()->exited && !g_gone;
 }
 
-// Touches, typing and the back key reach a game that plays, not one paused under a notice.
+// Touches, typing and the back key reach a game that plays, not one paused under a notice. What
+// they start is timed from now, however long the loop slept.
 bool playing() {
-  return live() && !page()->suspended;
+  if (!live() || page()->suspended) return false;
+  webpage::beforeEvent();
+  return true;
 }
 
 void suspend() {
   auto* p = page();
+  webpage::beforeEvent();  // the frame clock up to this moment, before the clock stops
   p->suspended = true;
   systemevents::dispatch(systemevents::AppEvent::Suspend);
   tasks::runPending();
@@ -55,7 +59,6 @@ void resume() {
   auto* p = page();
   p->suspended = false;
   p->clock.resume();
-  p->nextFrame = p->clock.millis();
   ovr_audio_suspend_all(0);
   systemevents::dispatch(systemevents::AppEvent::Resume);
   tasks::runPending();
@@ -84,41 +87,25 @@ void endHere() {
 
 }  // namespace
 
-extern "C" {
+namespace webpage {
 
-EMSCRIPTEN_KEEPALIVE void ovr_frame() {
+bool mayTurn() {
   auto* p = page();
   if (p && !p->exited && g_gone) endHere();
-  if (!live()) return;
+  if (!live()) return false;
   if (device::restartRequested()) {
     // An imported studio is in place: no exit save (it would write the old studio over it).
     endHere();
     ovr_page_restart();
-    return;
+    return false;
   }
   followAway();
-  if (p->suspended) return;
-  if (!p->drive) {
-    double now = p->clock.millis();
-    if (now >= p->nextFrame) {
-      engine::runFrame(now);
-      p->nextFrame += engine::kFrameMs;
-      if (p->nextFrame <= now) p->nextFrame = now + engine::kFrameMs;  // fell behind: skip, do not rush
-    } else {
-      p->backend->drawIfChanged();  // a picture decoded, the page resized, the caret blinked
-    }
-  } else if (p->backend->dirty()) {
-    p->backend->drawNow();
-  }
-  if (device::closeRequested()) {
-    // Quit: the game saves as on leaving, and the page closes it with a way back in.
-    p->exited = true;
-    systemevents::dispatch(systemevents::AppEvent::Exit);
-    tasks::runPending();
-    ovr_storage_sync();
-    ovr_page_closed();
-  }
+  return true;
 }
+
+}  // namespace webpage
+
+extern "C" {
 
 // phase: 0 began, 1 moved, 2 ended, 3 cancelled; x, y in canvas pixels.
 EMSCRIPTEN_KEEPALIVE void ovr_pointer(int phase, int id, double x, double y) {
@@ -185,6 +172,7 @@ EMSCRIPTEN_KEEPALIVE void ovr_page_let_go(int save) {
   }
   if (!live()) return;
   if (save) {
+    webpage::beforeEvent();
     systemevents::dispatch(systemevents::AppEvent::Exit);
     tasks::runPending();
     ovr_storage_sync();
@@ -196,6 +184,7 @@ EMSCRIPTEN_KEEPALIVE void ovr_page_let_go(int save) {
 EMSCRIPTEN_KEEPALIVE void ovr_page_exit() {
   auto* p = page();
   if (!live() || p->drive) return;
+  webpage::beforeEvent();
   p->exited = true;
   systemevents::dispatch(systemevents::AppEvent::Exit);
   tasks::runPending();

@@ -12,6 +12,11 @@ void ovr_target_read(int id, unsigned char* rgba);  // its pixels, w * h * 4 byt
 int ovr_target_from_pixels(const unsigned char* rgba, int w, int h);
 void ovr_target_free(int id);
 void ovr_clear(double r, double g, double b, double a);
+// Paints again within a whole-pixel rectangle of the page's canvas: clipped to it and black
+// beneath, until ovr_repaint_end().
+void ovr_repaint_begin(int x, int y, int w, int h);
+void ovr_repaint_end();
+void ovr_screen_read(unsigned char* rgba);  // the page's canvas, its width * height * 4 bytes
 
 void ovr_clip_push(double a, double b, double c, double d, double tx, double ty, double x0, double y0,
                    double x1, double y1);
@@ -60,8 +65,12 @@ double ovr_local_seconds();  // the wall clock, local time counted as if it were
 double ovr_millis();         // performance.now()
 double ovr_pixel_ratio();    // devicePixelRatio: device pixels in a CSS pixel
 
-// The page's frame loop and the events it sends back (page_events.cpp).
+// The page's frame loop (page_main.cpp's ovr_frame) and the events it sends back (page_events.cpp).
 void ovr_start_loop();
+// The loop runs again at the next display frame, however long it meant to sleep.
+void ovr_wake();
+// A picture was painted on the page's canvas (counted for measuring).
+void ovr_picture_shown();
 
 // The save in the browser (js/storage.js): a replacement of a file in the documents folder has
 // completed (settings.json is kept at once); the folder to IndexedDB; the browser asked to keep

@@ -1,6 +1,12 @@
-// Starting the page: the backend, the clock, the save's storage, the first scene, the loop.
+// Starting the page: the backend, the clock, the save's storage, the first scene; and the loop
+// that runs a frame only when one has work, asleep in between (js/page.js keeps its time).
 #include "platform/web/page_main.h"
 
+#include <emscripten.h>
+
+#include <algorithm>
+
+#include "platform/device.h"
 #include "platform/drive/clock_commands.h"
 #include "platform/engine/runtime.h"
 #include "platform/files.h"
@@ -15,11 +21,54 @@
 namespace webpage {
 
 namespace {
+
 PageState* g_page = nullptr;
+
+// A frame this close to its moment runs now, at that moment: a display frame comes a little
+// early or late, and waiting for the next would leave a gap of a whole one.
+constexpr double kEarlyMs = 3;
+
+void wakeFromPost() {
+  ovr_wake();
 }
+
+// Milliseconds until the loop must look again (a frame due, the caret's blink); -1: not until
+// something wakes it.
+double untilNext(PageState& p) {
+  double wait = -1;
+  double due = engine::nextDue();
+  if (due != engine::kNever) wait = std::max(0.0, due - p.clock.millis());
+  double caret = p.backend->untilCaretBlinks();
+  if (caret >= 0 && (wait < 0 || caret < wait)) wait = caret;
+  return wait;
+}
+
+}  // namespace
 
 PageState* page() {
   return g_page;
+}
+
+void beforeEvent() {
+  if (g_page && !g_page->drive && !g_page->suspended) engine::catchUp(g_page->clock.millis());
+}
+
+bool closeIfAsked() {
+  if (!g_page || g_page->exited || !device::closeRequested()) return false;
+  // Quit: the game saves as on leaving, and the page closes it with a way back in.
+  g_page->exited = true;
+  systemevents::dispatch(systemevents::AppEvent::Exit);
+  tasks::runPending();
+  ovr_storage_sync();
+  ovr_page_closed();
+  return true;
+}
+
+void afterEvent() {
+  if (!g_page) return;
+  tasks::runPending();
+  g_page->backend->showChanges();
+  ovr_wake();
 }
 
 int run(const PageOptions& o, std::function<void()> startContent) {
@@ -51,9 +100,34 @@ int run(const PageOptions& o, std::function<void()> startContent) {
     systemevents::dispatch(systemevents::AppEvent::Start);
     tasks::runPending();
   }
-  state.nextFrame = state.clock.millis();
+  engine::setWakeUp(wakeFromPost);
   ovr_start_loop();
   return 0;
 }
 
 }  // namespace webpage
+
+using webpage::page;
+
+// One turn of the page's loop: a frame when one is due, else the changes painted (a picture
+// arrived, the page resized, the caret blinked). Answers how long the loop may sleep.
+extern "C" EMSCRIPTEN_KEEPALIVE double ovr_frame() {
+  auto* p = page();
+  if (!p || p->exited || !webpage::mayTurn()) return -1;
+  // Driven, frames run by `wait` alone: the loop only paints what the commands changed.
+  if (p->drive) {
+    p->backend->showChanges();
+    webpage::closeIfAsked();
+    return -1;
+  }
+  if (p->suspended) return -1;
+  double now = p->clock.millis();
+  double due = engine::nextDue();
+  if (due <= now + webpage::kEarlyMs) {
+    engine::runFrame(std::max(now, due));
+  } else {
+    p->backend->showChanges();
+  }
+  if (webpage::closeIfAsked()) return -1;
+  return webpage::untilNext(*p);
+}

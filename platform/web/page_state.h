@@ -13,7 +13,6 @@ struct PageState {
   std::unique_ptr<CanvasBackend> backend;
   PageClock clock;
   std::unique_ptr<gameclock::VirtualClock> virtualClock;
-  double nextFrame = 0;
   bool suspended = false;
   bool exited = false;
 };

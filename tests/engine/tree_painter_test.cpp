@@ -25,6 +25,7 @@ class RecordingPainter : public pictures::TreePainter {
   double lineWidth = 50, lineHeight = 10;
 
   void draw(display::Object* o) { paint(o, Affine{}); }
+  using TreePainter::setOnly;
 
  private:
   static std::string at(const Affine& m, const Box& b) {
@@ -225,6 +226,55 @@ TEST_F(TreePainterTest, SpriteFramesStayInTheSheetAndDeadParticlesAreLeftOut) {
   painter_.calls.clear();
   painter_.draw(burst);
   EXPECT_EQ(painter_.calls, (std::vector<std::string>{"particles 4x2@1 1x0.5@0.5"}));
+}
+
+TEST_F(TreePainterTest, PaintingOnlyAFewAreasLeavesOutWhatLiesWhollyOutsideThem) {
+  auto* near = add<display::Rect>(root_);
+  near->setSize(10, 10);  // -5..5 around the origin
+  auto* far = add<display::Rect>(root_);
+  far->setSize(10, 10);
+  far->x = 100;
+  auto* field = add<display::TextField>(root_);
+  field->setSize(20, 10);
+  field->x = 200;
+  display::setKeyboardFocus(field);
+  std::vector<pictures::PixelRect> only{{4, 4, 10, 10}};
+  painter_.setOnly(&only);
+  painter_.draw(&root_);
+  // The near rect reaches the area; the far one and the field do not, but the page still learns
+  // where the focused field is, to lay its input there.
+  EXPECT_EQ(painter_.calls,
+            (std::vector<std::string>{"rect 0,0 -5,-5 10x10 1,1,1,1", "focus 200,0 -10,-5 20x10"}));
+  painter_.setOnly(nullptr);
+  display::setKeyboardFocus(nullptr);
+}
+
+TEST(RepaintRects, AreasBecomeFewWholePixelRectanglesInsideThePicture) {
+  using pictures::PixelRect;
+  auto rects = [](std::vector<display::Bounds> areas) {
+    std::vector<std::string> out;
+    for (const PixelRect& r : pictures::repaintRects(areas, Affine::scale(2), 640, 960)) {
+      out.push_back(std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" +
+                    std::to_string(r.h));
+    }
+    return out;
+  };
+  using V = std::vector<std::string>;
+  // Rounded out to whole pixels, two more around, cut to the picture.
+  EXPECT_EQ(rects({{10.2, 20.7, 30.1, 40}}), (V{"18,39 45x43"}));
+  EXPECT_EQ(rects({{-50, -50, 5, 5}}), (V{"0,0 12x12"}));
+  EXPECT_EQ(rects({{400, 10, 500, 20}}), (V{}));
+  // A text's open band is the picture's width.
+  EXPECT_EQ(rects({{-1e6, 100, 1e6, 110}}), (V{"0,198 640x24"}));
+  // Near ones are joined, far ones kept apart.
+  EXPECT_EQ(rects({{10, 10, 20, 20}, {24, 10, 30, 20}, {200, 400, 210, 410}}),
+            (V{"18,18 44x24", "398,798 24x24"}));
+  // Many far apart become the one around them all.
+  std::vector<display::Bounds> scattered;
+  for (int i = 0; i < 20; ++i) scattered.push_back({i * 15.0, i * 20.0, i * 15.0 + 2, i * 20.0 + 2});
+  EXPECT_EQ(rects(scattered), (V{"0,0 576x766"}));
+  EXPECT_TRUE(pictures::nearlyWhole(pictures::repaintRects({{0, 0, 320, 250}}, Affine::scale(2), 640, 960),
+                                    640, 960));
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 // Sound through Web Audio: one source per engine channel, decoded from the files in the page's
 // file system. Browsers let sound start only after a touch: the context is made by the first
-// one; until then the looping music waits to start with it and short effects are dropped.
+// one; until then the looping music waits to start with it and short effects are dropped. A
+// running context keeps the device's sound (and a processor) busy even in silence, so it rests a
+// second after the last sound has ended and wakes with the next.
 mergeInto(LibraryManager.library, {
   $OVRAudio: {
     context: null,
     buffers: {},   // path -> AudioBuffer | null (decoding) | false
     channels: {},  // channel -> {path, loops, source, paused, ended, offset, started}
-    suspended: false,
+    suspended: false,  // the page is hidden
     unlocked: false,
+    restTimer: 0,
     ctx: function () {
       if (!OVRAudio.unlocked) return null;
       if (!OVRAudio.context) {
@@ -26,6 +29,25 @@ mergeInto(LibraryManager.library, {
       if (first) {
         for (var c in OVRAudio.channels) OVRAudio.start(c);
       }
+      OVRAudio.restSoon();
+    },
+    sounding: function () {
+      for (var c in OVRAudio.channels) {
+        var ch = OVRAudio.channels[c];
+        if (ch.source || (!ch.ended && !ch.paused)) return true;
+      }
+      return false;
+    },
+    restSoon: function () {
+      clearTimeout(OVRAudio.restTimer);
+      OVRAudio.restTimer = setTimeout(function () {
+        var ctx = OVRAudio.context;
+        if (ctx && ctx.state === 'running' && !OVRAudio.sounding()) ctx.suspend();
+      }, 1000);
+    },
+    wake: function (ctx) {
+      clearTimeout(OVRAudio.restTimer);
+      if (ctx.state === 'suspended' && !OVRAudio.suspended) ctx.resume();
     },
     load: function (path, then) {
       var b = OVRAudio.buffers[path];
@@ -77,8 +99,10 @@ mergeInto(LibraryManager.library, {
             OVRAudio.start(channel);
           } else if (!ch.paused) {
             ch.ended = true;
+            OVRAudio.restSoon();
           }
         };
+        OVRAudio.wake(ctx);
         ch.source = src;
         ch.started = ctx.currentTime - (ch.offset || 0);
         src.start(0, (ch.offset || 0) % buffer.duration);
@@ -104,6 +128,7 @@ mergeInto(LibraryManager.library, {
   ovr_audio_stop: function (channel) {
     OVRAudio.halt(OVRAudio.channels[channel]);
     delete OVRAudio.channels[channel];
+    OVRAudio.restSoon();
   },
 
   ovr_audio_pause__deps: ['$OVRAudio'],
@@ -113,6 +138,7 @@ mergeInto(LibraryManager.library, {
     ch.paused = true;
     if (ch.source && OVRAudio.context) ch.offset = OVRAudio.context.currentTime - ch.started;
     OVRAudio.halt(ch);
+    OVRAudio.restSoon();
   },
 
   ovr_audio_resume__deps: ['$OVRAudio'],
@@ -134,7 +160,12 @@ mergeInto(LibraryManager.library, {
     OVRAudio.suspended = !!suspended;
     var ctx = OVRAudio.context;
     if (!ctx) return;
-    if (suspended) ctx.suspend(); else ctx.resume();
+    if (suspended) {
+      ctx.suspend();
+    } else {
+      ctx.resume();
+      OVRAudio.restSoon();
+    }
   },
 
   // The first touch or key of the page lets sound start; the music that waited starts with it.

@@ -16,6 +16,42 @@ mergeInto(LibraryManager.library, {
     current: function () {
       return OVRCanvas.ctx || OVRCanvas.screen();
     },
+    // Rounded and turned rectangles as pictures: the canvas smooths a curved or slanted edge
+    // otherwise under a clip than without one, but draws a picture the same under any clip, so a
+    // repainted area matches the whole picture. Each shape is drawn once at the pixels it covers
+    // and kept (the most recently used few hundred).
+    shapes: null,  // made on first use (a library's objects are written out as text)
+    shape: function (w, h, radius, px, fill, sw, stroke) {
+      if (!OVRCanvas.shapes) OVRCanvas.shapes = new Map();
+      var key = [w, h, radius, px, fill, sw, stroke].join('|');
+      var hit = OVRCanvas.shapes.get(key);
+      if (hit) {
+        OVRCanvas.shapes.delete(key);
+        OVRCanvas.shapes.set(key, hit);
+        return hit;
+      }
+      var pad = Math.ceil((sw > 0 ? sw / 2 : 0) * px) + 2;
+      var c = document.createElement('canvas');
+      c.width = Math.max(1, Math.ceil(Math.abs(w) * px) + 2 * pad);
+      c.height = Math.max(1, Math.ceil(Math.abs(h) * px) + 2 * pad);
+      var ctx = c.getContext('2d');
+      ctx.setTransform(px, 0, 0, px, pad, pad);
+      if (fill) {
+        ctx.fillStyle = fill;
+        OVRCanvas.roundedPath(ctx, 0, 0, w, h, radius);
+        ctx.fill();
+      }
+      if (stroke) {
+        ctx.strokeStyle = stroke;
+        ctx.lineWidth = sw;
+        OVRCanvas.roundedPath(ctx, 0, 0, w, h, radius);
+        ctx.stroke();
+      }
+      hit = {canvas: c, pad: pad / px};
+      OVRCanvas.shapes.set(key, hit);
+      if (OVRCanvas.shapes.size > 300) OVRCanvas.shapes.delete(OVRCanvas.shapes.keys().next().value);
+      return hit;
+    },
     roundedPath: function (ctx, x, y, w, h, r) {
       ctx.beginPath();
       r = Math.max(0, Math.min(r, Math.abs(w) / 2, Math.abs(h) / 2));
@@ -42,6 +78,10 @@ mergeInto(LibraryManager.library, {
   ovr_target_screen__deps: ['$OVRCanvas'],
   ovr_target_screen: function () {
     OVRCanvas.ctx = OVRCanvas.screen();
+    // Resizing the canvas resets its state to the plain smoothing, which samples a stretched
+    // picture cut by a clip otherwise than the picture whole: a repainted area would not match
+    // the whole picture. The medium one matches, looks the same, and costs less than the high.
+    OVRCanvas.ctx.imageSmoothingQuality = 'medium';
   },
 
   ovr_target_new__deps: ['$OVRCanvas'],
@@ -98,6 +138,35 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // Painting again only within a whole-pixel rectangle of the page's canvas: clipped to it (its
+  // edges fall between pixels, so nothing is smoothed there) and black beneath, as a whole picture
+  // starts; ovr_repaint_end takes the clip off.
+  ovr_repaint_begin__deps: ['$OVRCanvas'],
+  ovr_repaint_begin: function (x, y, w, h) {
+    var ctx = OVRCanvas.current();
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.globalCompositeOperation = 'source-over';
+    ctx.fillStyle = '#000';
+    ctx.fillRect(x, y, w, h);
+    ctx.beginPath();
+    ctx.rect(x, y, w, h);
+    ctx.clip();
+  },
+
+  ovr_repaint_end__deps: ['$OVRCanvas'],
+  ovr_repaint_end: function () {
+    OVRCanvas.current().restore();
+  },
+
+  // The page's canvas as RGBA, width * height * 4 bytes.
+  ovr_screen_read__deps: ['$OVRCanvas'],
+  ovr_screen_read: function (out) {
+    var c = OVRCanvas.screen().canvas;
+    HEAPU8.set(c.getContext('2d').getImageData(0, 0, c.width, c.height).data, out);
+  },
+
   ovr_clip_push__deps: ['$OVRCanvas'],
   ovr_clip_push: function (a, b, c, d, tx, ty, x0, y0, x1, y1) {
     var ctx = OVRCanvas.current();
@@ -118,20 +187,24 @@ mergeInto(LibraryManager.library, {
     var ctx = OVRCanvas.current();
     ctx.setTransform(a, b, c, d, tx, ty);
     ctx.globalAlpha = 1;
-    if (alpha > 0) {
-      ctx.fillStyle = OVRCanvas.rgba(r, g, bl, alpha);
-      if (radius > 0) {
-        OVRCanvas.roundedPath(ctx, x0, y0, w, h, radius);
-        ctx.fill();
-      } else {
-        ctx.fillRect(x0, y0, w, h);
-      }
+    var fill = alpha > 0 ? OVRCanvas.rgba(r, g, bl, alpha) : '';
+    // The stroke straddles the edge, half inside and half outside, as in the window build.
+    var stroke = sw > 0 && sa > 0 ? OVRCanvas.rgba(sr, sg, sb, sa) : '';
+    if (radius > 0 || b !== 0 || c !== 0) {
+      // Pixels per point, in steps, so that a shape zooming in is drawn afresh only now and then.
+      var px = Math.ceil(Math.max(Math.sqrt(a * a + b * b), Math.sqrt(c * c + d * d)) * 4) / 4;
+      var s = OVRCanvas.shape(w, h, radius, px, fill, stroke ? sw : 0, stroke);
+      ctx.drawImage(s.canvas, x0 - s.pad, y0 - s.pad, s.canvas.width / px, s.canvas.height / px);
+      return;
     }
-    if (sw > 0 && sa > 0) {
-      // The stroke straddles the edge, half inside and half outside, as in the window build.
-      ctx.strokeStyle = OVRCanvas.rgba(sr, sg, sb, sa);
+    if (fill) {
+      ctx.fillStyle = fill;
+      ctx.fillRect(x0, y0, w, h);
+    }
+    if (stroke) {
+      ctx.strokeStyle = stroke;
       ctx.lineWidth = sw;
-      OVRCanvas.roundedPath(ctx, x0, y0, w, h, radius);
+      OVRCanvas.roundedPath(ctx, x0, y0, w, h, 0);
       ctx.stroke();
     }
   },

@@ -2,16 +2,57 @@
 // device's vibration, web addresses and alerts. Events the page sends the game are wired in
 // boot.js; this file holds what the game calls.
 mergeInto(LibraryManager.library, {
+  // The frame loop: each turn (ovr_frame) runs a frame if one is due and answers how long the game
+  // can wait. While something moves (a frame a little over 30 ms away) the turn waits on a timer
+  // until shortly before then and takes the display frame that follows, so the pictures keep the
+  // display's pace; a longer wait (the next timer, a sprite's next picture) is one timer and the
+  // turn runs in it. Nothing at all is asked of the browser while nothing is due: the loop sleeps
+  // until an input, a page event or an answer wakes it (ovr_wake).
   ovr_start_loop__deps: ['ovr_audio_unlock'],
   ovr_start_loop: function () {
     var ovr = Module['ovr'];
     ovr.unlockAudio = function () { _ovr_audio_unlock(); };
-    var tick = function () {
-      if (ovr.stopped) return;
-      _ovr_frame();
-      requestAnimationFrame(tick);
+    var frameAsked = 0, timer = 0;
+    var displayFrame = 12;  // within this many ms of its moment, the next display frame takes it
+    var moving = 40;        // a wait this short is the next frame of something moving
+    var ask = function () {
+      if (!frameAsked) frameAsked = requestAnimationFrame(turn);
     };
-    requestAnimationFrame(tick);
+    var later = function (ms, then) {
+      clearTimeout(timer);
+      timer = setTimeout(function () {
+        timer = 0;
+        then();
+      }, ms);
+    };
+    var turn = function () {
+      frameAsked = 0;
+      if (ovr.stopped) return;
+      var wait = _ovr_frame();
+      if (wait < 0) return;
+      if (wait <= displayFrame) ask();
+      else if (wait <= moving) later(wait - displayFrame, ask);
+      else later(wait, turn);
+    };
+    ovr.wake = function () {
+      if (timer) {
+        clearTimeout(timer);
+        timer = 0;
+      }
+      if (!ovr.stopped) ask();
+    };
+    ask();
+  },
+
+  // Every picture the page shows is counted (Module.ovr.pictures), for whoever measures its pace.
+  ovr_picture_shown: function () {
+    var ovr = Module['ovr'];
+    ovr.pictures = (ovr.pictures || 0) + 1;
+  },
+
+  ovr_wake: function () {
+    var ovr = Module['ovr'];
+    if (ovr.wake) ovr.wake();
   },
 
   ovr_local_seconds: function () {
