@@ -8,7 +8,7 @@ GAME_ARGS ?=
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8080
 
-.PHONY: all deps configure build run run-with-board test test-fast test-quick asan-build test-asan test-fuzz bench board web serve-web format clean
+.PHONY: all deps configure build run run-with-board test test-programs test-fast test-quick asan-build test-asan test-fuzz bench board web serve-web format clean
 
 all: build
 
@@ -31,9 +31,17 @@ build: configure
 run: build
 	$(BUILD)/bin/ovrelund $(GAME_ARGS)
 
-# Every test, twice: the normal build, then the same suite under address and UB sanitizers;
-# then each fuzz target for FUZZ_SECONDS over its corpus (fuzz/run.sh).
-test: test-fast test-asan test-fuzz
+# Every test: the normal build's programs in the browser's, the scripts', the screenshots' and the
+# tree's tests; every test again under address and UB sanitizers, the unit tests there alone (so
+# that nothing is compiled twice for one run); then each fuzz target for FUZZ_SECONDS over its
+# corpus (fuzz/run.sh).
+test: test-programs test-asan test-fuzz
+
+# The normal build's tests of its programs (ctest's labels below), without its unit tests.
+PROGRAM_LABELS = web|script|screenshot|tree|slow
+test-programs: configure web
+	cmake --build $(BUILD) -j$(JOBS) --target programs
+	cd $(BUILD) && OVRELUND_WEB_SITE=$(abspath $(WEB_BUILD))/site ctest -L '$(PROGRAM_LABELS)' --output-on-failure -j$(JOBS)
 
 # The web tests play the site in a headless Chromium: the site is built first.
 test-fast: build web
