@@ -2,16 +2,14 @@
 """The layer check catches what it is there to catch: each planted include below, put into a
 small tree laid out by the real docs/design.md, must fail it, and the clean tree must pass."""
 import os
-import shutil
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # leave no cache in the source tree
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
 import layer_check  # noqa: E402
-
-ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
+import planted_trees  # noqa: E402
 
 CLEAN = {
     "core/state.h": '#include <string>\n#include "platform/value.h"\n',
@@ -52,40 +50,8 @@ PLANTS = [
 ]
 
 
-def make_tree(base, extra=None):
-    os.makedirs(os.path.join(base, "docs"))
-    shutil.copy(os.path.join(ROOT, "docs", "design.md"), os.path.join(base, "docs", "design.md"))
-    files = dict(CLEAN)
-    if extra:
-        path, line = extra
-        files[path] = files.get(path, "") + line
-    for path, text in files.items():
-        full = os.path.join(base, path)
-        os.makedirs(os.path.dirname(full), exist_ok=True)
-        with open(full, "w") as f:
-            f.write(text)
-
-
 def main():
-    failed = 0
-    with tempfile.TemporaryDirectory() as tmp:
-        clean = os.path.join(tmp, "clean")
-        make_tree(clean)
-        faults, _ = layer_check.check(clean)
-        if faults:
-            print("the clean tree fails:\n" + "\n".join(faults))
-            failed += 1
-        for n, (path, line, what) in enumerate(PLANTS):
-            tree = os.path.join(tmp, f"plant{n}")
-            make_tree(tree, (path, line))
-            faults, _ = layer_check.check(tree)
-            if not faults:
-                print(f"not caught: {what} ({path}: {line.strip()})")
-                failed += 1
-    if failed:
-        return 1
-    print(f"layer check plants: all {len(PLANTS)} caught")
-    return 0
+    return planted_trees.run("layer check", layer_check.check, CLEAN, PLANTS)
 
 
 if __name__ == "__main__":
