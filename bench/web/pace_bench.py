@@ -11,7 +11,6 @@ clock, real touches). `make bench` runs it; nothing here fails on a slow figure:
     tapped steadily and on the 15-app dashboard.
 Each figure is one line "name: value" for scripts/bench_table.py. PACE_SECONDS shortens the
 screens' minute for a quick look."""
-import argparse
 import base64
 import json
 import os
@@ -21,10 +20,11 @@ import time
 
 here = os.path.dirname(os.path.abspath(__file__))
 source = os.path.dirname(os.path.dirname(here))
+sys.path.insert(0, here)
 sys.path.insert(0, os.path.join(source, "tests", "web"))
 
 from cdp import Browser  # noqa: E402
-from servers import Site  # noqa: E402
+from bench_steps import figure, run_steps  # noqa: E402
 import studio  # noqa: E402
 from webtest import Page  # noqa: E402
 
@@ -32,10 +32,6 @@ PHONE3 = {"width": 390, "height": 844, "scale": 3}
 ALONE_S = float(os.environ.get("PACE_SECONDS", "60"))
 SLOWED_S = 10
 TRACE = "devtools.timeline,disabled-by-default-devtools.timeline.frame,toplevel"
-
-
-def figure(name, value):
-    print(f"{name}: {value}", flush=True)
 
 
 def processor_ticks(browser):
@@ -235,26 +231,5 @@ def screens_slowed(opts, site):
 STEPS = (screens_alone, screens_slowed)
 
 
-def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--site", default=os.environ.get("OVRELUND_WEB_SITE") or os.path.join(source, "build-web", "site"))
-    ap.add_argument("--bin", default=os.path.join(source, "build", "bin"))
-    ap.add_argument("--source", default=source)
-    ap.add_argument("--only", help="one of: " + ", ".join(s.__name__ for s in STEPS))
-    opts = ap.parse_args()
-    with open("/proc/loadavg") as f:
-        figure("load average at the start", " ".join(f.read().split()[:3]))
-    with Site(opts.source, opts.site) as site:
-        for step in STEPS:
-            if opts.only and step.__name__ != opts.only:
-                continue
-            try:
-                step(opts, site)
-            except Exception as e:  # one figure missing is no reason to lose the others
-                print(f"{step.__name__} failed: {e!r}", flush=True)
-    with open("/proc/loadavg") as f:
-        figure("load average at the end", " ".join(f.read().split()[:3]))
-
-
 if __name__ == "__main__":
-    main()
+    run_steps(STEPS)

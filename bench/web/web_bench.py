@@ -7,7 +7,6 @@ not a test, nothing here fails on a slow figure):
   - median time the page spends on one frame of the dashboard with 15 apps selling;
   - memory of the page over ten minutes of play (at the start, after 1, 5 and 10 minutes).
 Each figure is one line "name: value" for scripts/bench_table.py."""
-import argparse
 import gzip
 import os
 import re
@@ -17,16 +16,13 @@ import time
 
 here = os.path.dirname(os.path.abspath(__file__))
 source = os.path.dirname(os.path.dirname(here))
+sys.path.insert(0, here)
 sys.path.insert(0, os.path.join(source, "tests", "web"))
 
 from cdp import Browser  # noqa: E402
-from servers import Site  # noqa: E402
+from bench_steps import figure, run_steps  # noqa: E402
 import studio  # noqa: E402
 from webtest import PHONE, WINDOW, Page  # noqa: E402
-
-
-def figure(name, value):
-    print(f"{name}: {value}", flush=True)
 
 
 def gzipped(path):
@@ -174,24 +170,5 @@ def ten_minutes(opts, site):
 STEPS = (first_visit_bytes, first_frame, dashboard_frames, ten_minutes)
 
 
-def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--site", default=os.environ.get("OVRELUND_WEB_SITE") or os.path.join(source, "build-web", "site"))
-    ap.add_argument("--bin", default=os.path.join(source, "build", "bin"))
-    ap.add_argument("--source", default=source)
-    ap.add_argument("--only", help="one of: " + ", ".join(s.__name__ for s in STEPS))
-    opts = ap.parse_args()
-    with open("/proc/loadavg") as f:
-        figure("load average at the start", " ".join(f.read().split()[:3]))
-    with Site(opts.source, opts.site) as site:
-        for step in STEPS:
-            if opts.only and step.__name__ != opts.only:
-                continue
-            try:
-                step(opts, site)
-            except Exception as e:  # one figure missing is no reason to lose the others
-                print(f"{step.__name__} failed: {e!r}", flush=True)
-
-
 if __name__ == "__main__":
-    main()
+    run_steps(STEPS)
