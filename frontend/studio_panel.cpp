@@ -27,16 +27,5 @@ void buildStudioPanel(display::Group* parent, const std::string& heading, const 
   body->y = top + 50 + body->height() / 2;
 
   double barY = top + panelH - barH / 2, left = w / 2 - panelW / 2;
-  double barW = panelW / static_cast<double>(bars.empty() ? 1 : bars.size());
-  for (size_t i = 0; i < bars.size(); ++i) {
-    double x = left + barW * (static_cast<double>(i) + 0.5);
-    display::Rect* bar = display::newRect(parent, x, barY, barW, barH);
-    bar->fill = ui::colour(bars[i].fill);
-    bar->id = bars[i].id;
-    if (display::Image* icon = display::newImage(parent, bars[i].icon)) {
-      icon->x = x;
-      icon->y = barY;
-    }
-    ui::makeButton(bar, {.onRelease = bars[i].onRelease});
-  }
+  buildTalkBars(parent, bars, left, barY, panelW, barH);
 }

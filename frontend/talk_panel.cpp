@@ -30,15 +30,20 @@ void buildTalkPanel(display::Group* parent, const TalkLine& first, const TalkLin
   b->id = "line2";
 
   double barH = 44, barY = cy + panelH / 2 - barH / 2;
-  double barW = panelW / static_cast<double>(bars.empty() ? 1 : bars.size());
+  buildTalkBars(parent, bars, left, barY, panelW, barH);
+}
+
+void buildTalkBars(display::Group* parent, const std::vector<TalkBar>& bars, double left, double centreY,
+                   double width, double height) {
+  double barW = width / static_cast<double>(bars.empty() ? 1 : bars.size());
   for (size_t i = 0; i < bars.size(); ++i) {
     double x = left + barW * (static_cast<double>(i) + 0.5);
-    display::Rect* bar = display::newRect(parent, x, barY, barW, barH);
+    display::Rect* bar = display::newRect(parent, x, centreY, barW, height);
     bar->fill = ui::colour(bars[i].fill);
     bar->id = bars[i].id;
     if (display::Image* icon = display::newImage(parent, bars[i].icon)) {
       icon->x = x;
-      icon->y = barY;
+      icon->y = centreY;
     }
     ui::makeButton(bar, {.onRelease = bars[i].onRelease});
   }

@@ -21,6 +21,11 @@ struct TalkBar {
   std::function<void()> onRelease;
 };
 
+// The bars along a panel's bottom edge, from `left` over `width`, centred on `centreY`: they share
+// the width in the order given (left to right).
+void buildTalkBars(display::Group* parent, const std::vector<TalkBar>& bars, double left, double centreY,
+                   double width, double height);
+
 // Bars share the panel's width in the order given (left to right).
 void buildTalkPanel(display::Group* parent, const TalkLine& first, const TalkLine& second,
                     const std::vector<TalkBar>& bars);
