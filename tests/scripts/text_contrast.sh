@@ -7,7 +7,7 @@
 source "$(dirname "$0")/../support/driver_script.sh" "$@"
 needs_window "text contrast"
 
-python3 - "$game" "$work" <<'PY'
+"$python" - "$game" "$work" <<'PY'
 import json, os, shutil, subprocess, sys
 from driver_session import Session
 from png_file import read_png

@@ -19,7 +19,27 @@ def write_png(path, w, h, pixel):
 
 
 def read_png(path, channels=None):
-    """(w, h, px) with px(x, y) the pixel's tuple: all its channels, or the first `channels`."""
+    """(w, h, px) with px(x, y) the pixel's tuple: all its channels, or the first `channels`.
+    Decoded by Pillow where the Python running this has it (Debian's python3-pil, some twenty
+    times faster on a screenshot), else by the plain decoder below."""
+    try:
+        from PIL import Image
+    except ImportError:
+        return read_png_plain(path, channels)
+    with Image.open(path) as im:
+        im.load()
+        if im.format != "PNG" or im.mode not in ("RGB", "RGBA"):
+            return read_png_plain(path, channels)
+        if channels == 3 and im.mode == "RGBA":
+            im = im.convert("RGB")
+        pixels = im.load()
+        w, h = im.size
+    if channels and channels < len(im.mode):
+        return w, h, lambda x, y: tuple(pixels[x, y][:channels])
+    return w, h, lambda x, y: tuple(pixels[x, y])
+
+
+def read_png_plain(path, channels=None):
     data = open(path, "rb").read()
     assert data[:8] == SIGNATURE, path
     pos, idat = 8, b""
