@@ -19,8 +19,12 @@ deps:
 # existed is given it on the way.
 WERROR_ON = grep -q '^OVRELUND_WERROR:BOOL=ON' $(1)/CMakeCache.txt 2>/dev/null || cmake -S . -B $(1) -DOVRELUND_WERROR=ON >/dev/null
 
+# Optimised, with line tables and function names (-g1): enough for a backtrace, and the build a
+# seventh quicker than with full debug information (configure with CMAKE_BUILD_TYPE=Debug for a
+# debugger's whole view).
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOVRELUND_WERROR=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DOVRELUND_WERROR=ON $(CMAKE_FLAGS)
 
 configure: deps $(BUILD)/CMakeCache.txt
 	@$(call WERROR_ON,$(BUILD))
@@ -53,12 +57,13 @@ test-quick: build
 	cd $(BUILD) && ctest -L quick --output-on-failure -j$(JOBS)
 
 # The sanitizer build is clang's, so that the libFuzzer targets come out of the same tree; -O1
-# keeps asserts on and the fuzzers fast. A tree configured earlier with gcc starts afresh.
+# keeps asserts on and the fuzzers fast, and line tables are all a sanitizer's report reads. A
+# tree configured earlier with gcc starts afresh.
 asan-build: deps
 	@if [ -f $(ASAN_BUILD)/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' $(ASAN_BUILD)/CMakeCache.txt; then \
 	  echo "$(ASAN_BUILD) was configured with another compiler: starting it afresh with clang"; rm -rf $(ASAN_BUILD); fi
-	CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
-	  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DOVRELUND_SANITIZE=ON -DOVRELUND_FUZZ=ON -DOVRELUND_WINDOW=OFF \
+	CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-gline-tables-only -O1" \
+	  -DCMAKE_CXX_FLAGS_DEBUG="-gline-tables-only -O1" -DOVRELUND_SANITIZE=ON -DOVRELUND_FUZZ=ON -DOVRELUND_WINDOW=OFF \
 	  -DOVRELUND_WERROR=ON $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 
