@@ -113,7 +113,8 @@ if window.exists():
     # Each screen left alone a minute, the whole process (bench/window/pace_bench.py).
     for m in re.finditer(r"alone (.+?) percent of a core: ([\d.]+)", text):
         name, share = m.group(1), float(m.group(2))
-        target = {"title": 3, "dashboard with 15 apps selling": None, "credits": None}.get(name, 1)
+        # The credits carry the title's typing developer at half size: the title's budget.
+        target = {"title": 3, "dashboard with 15 apps selling": None, "credits": 3}.get(name, 1)
         if target:
             add(f"window: {name} left alone 60 s", f"{share:.2f} % of a core", f"{target} % target", share / target,
                 "< 1x")
@@ -195,12 +196,13 @@ if pace.exists():
         if share(f"page presenting {rate} pictures a second") is not None:
             add(f"web 3x: a bare canvas presenting {rate} pictures/s", f"{share(f'page presenting {rate} pictures a second'):.2f} %",
                 "", None, "floor")
-    for name in ("dashboard with no app", "shop", "options", "charts", "credits"):
+    for name in ("dashboard with no app", "shop", "options", "charts"):
         if share(name) is not None and blank is not None:
             floor = max(2 * blank, 0.01)
             add(f"web 3x: {name} left alone 60 s", f"{share(name):.2f} % of a core", f"2x blank = {floor:.2f} %",
                 share(name) / floor, "< 1x")
-    for name, target in (("title", 3), ("dashboard with 15 apps selling", 8)):
+    # The credits carry the title's typing developer at half size: the title's budget.
+    for name, target in (("title", 3), ("credits", 3), ("dashboard with 15 apps selling", 8)):
         if share(name) is not None:
             add(f"web 3x: {name} left alone 60 s", f"{share(name):.2f} % of a core", f"{target} % target",
                 share(name) / target, "< 1x")
