@@ -105,6 +105,15 @@ local function admit()
   end
   return first
 end
+-- An entry out of the listing and out of every index of it (its key's and its player id's names).
+local function unlist(name, member)
+  redis.call('ZREM', KEYS[1], member)
+  redis.call('HDEL', KEYS[2], name)
+  redis.call('HDEL', KEYS[9], name)
+  redis.call('SREM', KEYS[11], name)
+  redis.call('SREM', KEYS[12], name)
+  redis.call('INCR', KEYS[4])
+end
 -- When the listing may show a member: its visible time (0 for members from before keys).
 local function visibleFrom(member)
   local v = string.match(member, '^%d+:(%d+):%d+:')
@@ -156,12 +165,7 @@ local name = ARGV[11]
 local member = redis.call('HGET', KEYS[2], name)
 if not member then return {'done', 0} end
 if redis.call('HGET', KEYS[9], name) ~= key then return {'notyours', 0} end
-redis.call('ZREM', KEYS[1], member)
-redis.call('HDEL', KEYS[2], name)
-redis.call('HDEL', KEYS[9], name)
-redis.call('SREM', KEYS[11], name)
-redis.call('SREM', KEYS[12], name)
-redis.call('INCR', KEYS[4])
+unlist(name, member)
 audit('delete', name, 0)
 return {'done', 1}
 )lua";
@@ -179,12 +183,7 @@ constexpr const char* kDropBody = R"lua(
 local name = ARGV[11]
 local member = redis.call('HGET', KEYS[2], name)
 if not member then return 0 end
-redis.call('ZREM', KEYS[1], member)
-redis.call('HDEL', KEYS[2], name)
-redis.call('HDEL', KEYS[9], name)
-redis.call('SREM', KEYS[11], name)
-redis.call('SREM', KEYS[12], name)
-redis.call('INCR', KEYS[4])
+unlist(name, member)
 audit('remove', name, 0)
 return 1
 )lua";
