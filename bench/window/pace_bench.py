@@ -11,6 +11,10 @@ import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
+                                "tests", "support"))
+import studio_saves  # noqa: E402
+
 game, work = sys.argv[1], sys.argv[2]
 ALONE_S = float(os.environ.get("PACE_SECONDS", "60"))
 TICKS = os.sysconf("SC_CLK_TCK")
@@ -20,16 +24,7 @@ def save(folder, apps, conversion):
     """A studio with `apps` finished apps and the tutorial done, played a moment ago (no time away
     to pay: its overlay would stand over the screen measured)."""
     last = time.strftime("%Y-%m-%dT%H:%M:%SZ", time.localtime())
-    plain = {"sfx": 1, "music": 0, "vibrate": 0, "player.name": "Bench Studio", "player.money": 250000,
-             "player.level": 30, "player.xp": 50000, "player.skill_app_limit": 15, "player.numruns": 5,
-             "player.tutorial": 99, "player.lastlogin": last, "player.numapps": apps}
-    plain.update({f"player.tutorial{i}": 1 for i in range(2, 10)})
-    for i in range(1, apps + 1):
-        app = f"player.apps[{i}]."
-        plain.update({app + "title": f"Bench App {i}", app + "category": i % 5 + 1, app + "progress": 10,
-                      app + "complexity": 10, app + "price": i % 5, app + "sales": i * 1234,
-                      app + "downloads": i * 2000, app + "rating": i * 40, app + "numratings": i * 10,
-                      app + "conversionrate": conversion, app + "lastconversionrate": conversion})
+    plain = studio_saves.finished_apps(apps, conversion, last_login=last)
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "plain.json"), "w") as f:
         json.dump(plain, f)

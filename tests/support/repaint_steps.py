@@ -4,6 +4,7 @@ away, falling icons and bursts, a list dragged, a text typed with its caret), as
 the virtual clock, with a check after each step: whatever the build, painting only what changed
 must give the picture painting everything gives. The page's tests and the window's play it alike:
 `cmd(line)` answers a driver line, `check(what)` looks at the picture."""
+import studio_saves
 
 # A studio of eight finished apps that sell on every tick, last played ten seconds before the
 # launch (`NOW`): the dashboard pays the time away in its overlay.
@@ -12,17 +13,8 @@ APPS = 8
 
 
 def studio_save():
-    save = {"sfx": 1, "music": 0, "vibrate": 0, "player.name": "Paint Works", "player.money": 250000,
-            "player.level": 30, "player.xp": 50000, "player.skill_app_limit": 15, "player.numruns": 5,
-            "player.tutorial": 99, "player.lastlogin": "2024-05-01T09:59:50Z", "player.numapps": APPS}
-    save.update({f"player.tutorial{i}": 1 for i in range(2, 10)})
-    for i in range(1, APPS + 1):
-        app = f"player.apps[{i}]."
-        save.update({app + "title": f"Paint App {i}", app + "category": i % 5 + 1, app + "progress": 10,
-                     app + "complexity": 10, app + "price": i % 5, app + "sales": i * 1234,
-                     app + "downloads": i * 2000, app + "rating": i * 40, app + "numratings": i * 10,
-                     app + "conversionrate": 100, app + "lastconversionrate": 100})
-    return save
+    titles = [f"Paint App {i}" for i in range(1, APPS + 1)]
+    return studio_saves.finished_apps(APPS, 100, name="Paint Works", titles=titles, last_login="2024-05-01T09:59:50Z")
 
 
 def play(cmd, check):
