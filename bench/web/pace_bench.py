@@ -36,27 +36,7 @@ TRACE = "devtools.timeline,disabled-by-default-devtools.timeline.frame,toplevel"
 
 def processor_ticks(browser):
     """utime + stime (1/100 s) of this browser's renderer and GPU processes, from /proc."""
-    parents, ticks = {}, {}
-    for pid in filter(str.isdigit, os.listdir("/proc")):
-        try:
-            with open(f"/proc/{pid}/stat") as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-            parents[int(pid)] = int(fields[1])
-            with open(f"/proc/{pid}/cmdline", "rb") as f:
-                cmd = f.read()
-            if b"--type=renderer" in cmd or b"--type=gpu-process" in cmd:
-                ticks[int(pid)] = int(fields[11]) + int(fields[12])
-        except (OSError, IndexError, ValueError):
-            continue
-
-    def ours(pid):
-        for _ in range(10):
-            if pid == browser.proc.pid:
-                return True
-            pid = parents.get(pid, 0)
-        return False
-
-    return sum(t for pid, t in ticks.items() if ours(pid))
+    return sum(int(f[11]) + int(f[12]) for f in browser.processes("renderer", "gpu-process").values())
 
 
 def share(browser, seconds=ALONE_S):

@@ -295,16 +295,19 @@ class Browser:
         """Performance.getMetrics as a dict (JSHeapUsedSize, Nodes, TaskDuration, ...)."""
         return {m["name"]: m["value"] for m in self.call("Performance.getMetrics")["metrics"]}
 
-    def renderer_rss_kb(self):
-        """Resident memory of this browser's renderer processes (the page's), from /proc."""
-        parents, renderers = {}, []
+    def processes(self, *kinds):
+        """This browser's child processes of the given kinds ("renderer", "gpu-process"), from
+        /proc: {pid: the fields of its stat line after the command}."""
+        parents, found = {}, {}
         for pid in filter(str.isdigit, os.listdir("/proc")):
             try:
                 with open(f"/proc/{pid}/stat") as f:
-                    parents[int(pid)] = int(f.read().rsplit(")", 1)[1].split()[1])
+                    fields = f.read().rsplit(")", 1)[1].split()
+                parents[int(pid)] = int(fields[1])
                 with open(f"/proc/{pid}/cmdline", "rb") as f:
-                    if b"--type=renderer" in f.read():  # chromium rewrites its argv
-                        renderers.append(int(pid))
+                    cmd = f.read()  # chromium rewrites its argv
+                if any(f"--type={k}".encode() in cmd for k in kinds):
+                    found[int(pid)] = fields
             except (OSError, IndexError, ValueError):
                 continue
 
@@ -315,8 +318,12 @@ class Browser:
                 pid = parents.get(pid, 0)
             return False
 
+        return {pid: fields for pid, fields in found.items() if ours(pid)}
+
+    def renderer_rss_kb(self):
+        """Resident memory of this browser's renderer processes (the page's), from /proc."""
         total = 0
-        for pid in filter(ours, renderers):
+        for pid in self.processes("renderer"):
             try:
                 with open(f"/proc/{pid}/status") as f:
                     total += next(int(line.split()[1]) for line in f if line.startswith("VmRSS:"))
