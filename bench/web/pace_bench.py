@@ -81,6 +81,14 @@ def pay_time_away(page):
     time.sleep(1.5)
 
 
+def busy_dashboard(opts, site):
+    """The dashboard of 15 apps selling, an hour's time away paid."""
+    page = played(opts, site, studio.busy_studio(opts, apps=15, conversion=5, last_login=ago(3600)))
+    to(page, "play", "m_menu", 0.5)
+    pay_time_away(page)
+    return page
+
+
 # A page of nothing but a canvas of a few pixels, painted N times a second: what presenting that
 # many pictures costs this browser by itself, whatever is painted.
 PRESENTING = """(() => { const c = document.createElement('canvas'); c.width = c.height = 8; document.body.appendChild(c);
@@ -116,10 +124,8 @@ def screens_alone(opts, site):
         alone("charts", page.browser)
     finally:
         page.close()
-    page = played(opts, site, studio.busy_studio(opts, apps=15, conversion=5, last_login=ago(3600)))
+    page = busy_dashboard(opts, site)
     try:
-        to(page, "play", "m_menu", 0.5)
-        pay_time_away(page)
         alone("dashboard with 15 apps selling", page.browser)
     finally:
         page.close()
@@ -199,10 +205,8 @@ def screens_slowed(opts, site):
     finally:
         page.close()
 
-    page = played(opts, site, studio.busy_studio(opts, apps=15, conversion=5, last_login=ago(3600)))
+    page = busy_dashboard(opts, site)
     try:
-        to(page, "play", "m_menu", 0.5)
-        pay_time_away(page)
         slowed("dashboard with 15 apps selling", page)
     finally:
         page.close()
