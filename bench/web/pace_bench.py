@@ -84,8 +84,12 @@ def pay_time_away(page):
 def busy_dashboard(opts, site):
     """The dashboard of 15 apps selling, an hour's time away paid."""
     page = played(opts, site, studio.busy_studio(opts, apps=15, conversion=5, last_login=ago(3600)))
-    to(page, "play", "m_menu", 0.5)
-    pay_time_away(page)
+    try:
+        to(page, "play", "m_menu", 0.5)
+        pay_time_away(page)
+    except BaseException:
+        page.close()
+        raise
     return page
 
 
